@@ -15,10 +15,10 @@ struct ScriptFinished {};
 
 Replay::Replay(std::istream& script, std::ostream& transcript, std::string scriptName,
                Installer install)
-    : script_(script),
-      out_(transcript),
+    : out_(transcript),
       scriptName_(std::move(scriptName)),
-      runtime_(std::make_unique<core::Runtime>(*this)) {
+      runtime_(std::make_unique<core::Runtime>(*this)),
+      executor_(script, *runtime_, clock_, [this](const std::string& text) { line(text); }) {
   runtime_->setTrace([this](const core::TraceEvent& e) { trace(e); });
   if (install) {
     install(*runtime_);
@@ -64,7 +64,7 @@ Outcome Replay::run(const std::string& firstForm,
   try {
     runtime_->start(firstForm);
     if (prelude) runtime_->perform([&] { prelude(*runtime_); });
-    while (!runtime_->ended() && step()) {
+    while (!runtime_->ended() && executor_.step()) {
     }
   } catch (const ScriptFinished&) {
     // The script ended with a handler still waiting; the transcript simply stops.
@@ -76,7 +76,10 @@ Outcome Replay::run(const std::string& firstForm,
   return outcome;
 }
 
-bool Replay::step() {
+Executor::Executor(std::istream& script, core::Runtime& runtime, core::Micros& clock, Writer write)
+    : script_(script), runtime_(&runtime), clock_(clock), write_(std::move(write)) {}
+
+bool Executor::step() {
   std::string text;
   while (std::getline(script_, text)) {
     ++lineNumber_;
@@ -91,8 +94,11 @@ bool Replay::step() {
 }
 
 core::MsgBoxResult Replay::runMessageBox(const std::string& text) {
-  // The nested loop of a modal message box: the next lines of the script are what the player
-  // does while it is open.
+  if (auto result = executor_.runMessageBox(text)) return *result;
+  throw ScriptFinished{};
+}
+
+std::optional<core::MsgBoxResult> Executor::runMessageBox(const std::string& text) {
   Box box{text};
   boxes_.push_back(&box);
   struct Pop {
@@ -100,18 +106,18 @@ core::MsgBoxResult Replay::runMessageBox(const std::string& text) {
     ~Pop() { boxes.pop_back(); }
   } pop{boxes_};
   while (!box.closed && !runtime_->ended()) {
-    if (!step()) throw ScriptFinished{};
+    if (!step()) return std::nullopt;
   }
   return box.result;
 }
 
-core::Form& Replay::formNamed(const Command& cmd, const std::string& name) {
+core::Form& Executor::formNamed(const Command& cmd, const std::string& name) {
   core::Form* form = runtime_->find(name);
   if (form == nullptr) throw ScriptError{cmd.line, "the game has no form \"" + name + "\""};
   return *form;
 }
 
-core::Control& Replay::controlNamed(const Command& cmd, const std::string& name) {
+core::Control& Executor::controlNamed(const Command& cmd, const std::string& name) {
   const auto [formName, controlName] = splitName(name);
   if (controlName.empty()) {
     throw ScriptError{cmd.line, "\"" + name + "\" names no control (FORM.CONTROL)"};
@@ -124,11 +130,11 @@ core::Control& Replay::controlNamed(const Command& cmd, const std::string& name)
   return *control;
 }
 
-void Replay::ignored(const Command& cmd, const core::Ignored& why) {
+void Executor::ignored(const Command& cmd, const core::Ignored& why) {
   line("ignored " + cmd.source + " (" + why.reason + ")");
 }
 
-void Replay::pointAt(
+void Executor::pointAt(
     const Command& cmd, core::Control& control,
     const std::function<std::optional<core::Ignored>(core::Form&, int, int)>& act) {
   core::Form& form = control.form();
@@ -140,7 +146,7 @@ void Replay::pointAt(
   if (auto why = act(form, point->first, point->second)) ignored(cmd, *why);
 }
 
-void Replay::wait(core::Micros duration) {
+void Executor::wait(core::Micros duration) {
   const core::Micros target = clock_ + duration;
   const auto boxes = runtime_->messageBoxCount();
   while (!runtime_->ended()) {
@@ -154,7 +160,7 @@ void Replay::wait(core::Micros duration) {
   if (!runtime_->ended() && clock_ < target) clock_ = target;
 }
 
-void Replay::execute(const Command& cmd) {
+void Executor::execute(const Command& cmd) {
   const auto& w = cmd.words;
   const std::string& verb = cmd.verb;
   if (verb == "ok" || (verb == "close" && w[0] == "msgbox")) {
@@ -230,7 +236,7 @@ void Replay::execute(const Command& cmd) {
   }
 }
 
-void Replay::dump(const Command& cmd) {
+void Executor::dump(const Command& cmd) {
   if (cmd.words.empty()) {
     core::Form* f5 = runtime_->find("F5");
     if (f5 == nullptr || !f5->loaded()) {

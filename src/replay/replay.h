@@ -4,6 +4,7 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +28,52 @@ struct Outcome {
   std::string error;  // "FILE:LINE: reason" when status is 2
 };
 
+// Carries out the lines of a script against a running game, on a clock that only the script
+// moves. A host owns it and lends it its clock; the replay host below runs a whole script with it,
+// and the live host of the windows uses it to bring a game back from its input log before the
+// player goes on.
+class Executor {
+ public:
+  // Where the lines of a transcript go that input writes by itself (ignored input, dumps).
+  using Writer = std::function<void(const std::string&)>;
+
+  Executor(std::istream& script, core::Runtime& runtime, core::Micros& clock, Writer write);
+
+  void setShotWriter(ShotWriter* writer) { shots_ = writer; }
+  // Carries out the next command; false at the end of the script. Throws ScriptError.
+  bool step();
+  // The nested loop of a message box: the next lines of the script are what the player does
+  // while it is open. Nothing when the script ran out with the box still open.
+  std::optional<core::MsgBoxResult> runMessageBox(const std::string& text);
+  // The number of the last line read.
+  int lineNumber() const { return lineNumber_; }
+
+ private:
+  struct Box {
+    std::string text;
+    bool closed = false;
+    core::MsgBoxResult result = core::MsgBoxResult::Ok;
+  };
+
+  void execute(const Command& cmd);
+  void wait(core::Micros duration);
+  void line(const std::string& text) { write_(text); }
+  void ignored(const Command& cmd, const core::Ignored& why);
+  core::Form& formNamed(const Command& cmd, const std::string& name);
+  core::Control& controlNamed(const Command& cmd, const std::string& name);
+  void pointAt(const Command& cmd, core::Control& control,
+               const std::function<std::optional<core::Ignored>(core::Form&, int, int)>& act);
+  void dump(const Command& cmd);
+
+  std::istream& script_;
+  core::Runtime* runtime_;
+  core::Micros& clock_;
+  Writer write_;
+  ShotWriter* shots_ = nullptr;
+  int lineNumber_ = 0;
+  std::vector<Box*> boxes_;
+};
+
 class Replay : public core::Host {
  public:
   using Installer = std::function<void(core::Runtime&)>;
@@ -36,7 +83,7 @@ class Replay : public core::Host {
          Installer install = {});
   ~Replay() override;
 
-  void setShotWriter(ShotWriter* writer) { shots_ = writer; }
+  void setShotWriter(ShotWriter* writer) { executor_.setShotWriter(writer); }
   core::Runtime& runtime() { return *runtime_; }
 
   // Starts the program on its first form and carries out the script. `prelude`, when given,
@@ -50,32 +97,14 @@ class Replay : public core::Host {
   core::MsgBoxResult runMessageBox(const std::string& text) override;
 
  private:
-  struct Box {
-    std::string text;
-    bool closed = false;
-    core::MsgBoxResult result = core::MsgBoxResult::Ok;
-  };
-
-  bool step();  // carries out the next command; false at the end of the script
-  void execute(const Command& cmd);
-  void wait(core::Micros duration);
   void line(const std::string& text);
-  void ignored(const Command& cmd, const core::Ignored& why);
-  core::Form& formNamed(const Command& cmd, const std::string& name);
-  core::Control& controlNamed(const Command& cmd, const std::string& name);
-  void pointAt(const Command& cmd, core::Control& control,
-               const std::function<std::optional<core::Ignored>(core::Form&, int, int)>& act);
-  void dump(const Command& cmd);
   void trace(const core::TraceEvent& event);
 
-  std::istream& script_;
   std::ostream& out_;
   std::string scriptName_;
   std::unique_ptr<core::Runtime> runtime_;
-  ShotWriter* shots_ = nullptr;
   core::Micros clock_ = 0;
-  int lineNumber_ = 0;
-  std::vector<Box*> boxes_;
+  Executor executor_;
 };
 
 // Convenience for tests: replays `script` against every screen and returns the transcript,

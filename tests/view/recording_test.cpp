@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/screen.h"
+#include "replay/recorder.h"
 #include "replay/replay.h"
 #include "view/view_support.h"
 #include "view_qt/game.h"
-#include "view_qt/recorder.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(Recorder, WritesWaitsAndTextsAsScriptsReadThem) {
   };
   for (const Case& c : {Case{0, "0"}, Case{1000, "1"}, Case{15625, "15.625"}, Case{250500, "250.5"},
                         Case{1, "0.001"}, Case{100010, "100.01"}}) {
-    EXPECT_EQ(view::Recorder::millis(c.micros), c.millis) << c.micros;
+    EXPECT_EQ(replay::Recorder::millis(c.micros), c.millis) << c.micros;
   }
   struct Text {
     const char* typed;
@@ -37,7 +37,7 @@ TEST(Recorder, WritesWaitsAndTextsAsScriptsReadThem) {
   };
   for (const Text& t : {Text{"反省", "\"反省\""}, Text{"a\"b\\c", "\"a\\\"b\\\\c\""},
                         Text{"one\ntwo", "\"one two\""}, Text{"one\r\ntwo\r", "\"one two \""}}) {
-    EXPECT_EQ(view::Recorder::text(t.typed), t.written) << t.typed;
+    EXPECT_EQ(replay::Recorder::text(t.typed), t.written) << t.typed;
   }
 }
 

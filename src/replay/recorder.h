@@ -7,11 +7,14 @@
 
 #include "core/runtime.h"
 
-namespace view {
+namespace replay {
 
 class Recorder {
  public:
-  explicit Recorder(std::ostream& out);
+  // Starts a script with a comment line naming what wrote it. A script that goes on from an
+  // earlier one (`header` empty) writes none, and counts its waits from `start`.
+  explicit Recorder(std::ostream& out, const std::string& header = "# dokasuka2 --record",
+                    core::Micros start = 0);
 
   // Time has moved on to `when`: a wait up to there. A replayed wait stops where a message box
   // opens, so the time up to each box is a wait of its own.
@@ -29,4 +32,4 @@ class Recorder {
   core::Micros last_ = 0;
 };
 
-}  // namespace view
+}  // namespace replay

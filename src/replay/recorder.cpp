@@ -1,17 +1,20 @@
-#include "view_qt/recorder.h"
+#include "replay/recorder.h"
 
 #include "replay/script.h"
 
-namespace view {
+namespace replay {
 
-Recorder::Recorder(std::ostream& out) : out_(out) {
-  out_ << "# dokasuka2 --record\n";
+Recorder::Recorder(std::ostream& out, const std::string& header, core::Micros start)
+    : out_(out), last_(start) {
+  if (!header.empty()) out_ << header << '\n';
   out_.flush();
 }
 
 void Recorder::at(core::Micros when) {
   if (when <= last_) return;
   out_ << "wait " << millis(when - last_) << '\n';
+  // A box that a tick opened is on screen: a log cut off now still brings it back.
+  out_.flush();
   last_ = when;
 }
 
@@ -41,4 +44,4 @@ std::string Recorder::millis(core::Micros micros) {
   return s;
 }
 
-}  // namespace view
+}  // namespace replay
