@@ -14,14 +14,16 @@ cmake --build --preset default --target dokasuka2 minimal_window >/dev/null
 display=:97
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
+# The game keeps a log of every game it starts: here, not among the player's own.
+logs=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$logs"' EXIT
 sleep 1
 
 # One run: milliseconds from the exec to the first paint, and peak resident KiB.
 measure() {
   local start out shown peak
   start=$(date +%s%N)
-  out=$(DISPLAY=$display DOKASUKA2_EXIT_WHEN_SHOWN=1 "$@")
+  out=$(DISPLAY=$display XDG_DATA_HOME=$logs DOKASUKA2_EXIT_WHEN_SHOWN=1 "$@")
   shown=$(sed -n 's/.*shown_ns=\([0-9]*\).*/\1/p' <<<"$out")
   peak=$(sed -n 's/.*peak_kib=\([0-9]*\).*/\1/p' <<<"$out")
   echo "$(( (shown - start) / 1000 )) $peak"

@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: dokasuka2                          play the game\n"
     "       dokasuka2 --replay FILE [--shots DIR]  run a replay script headless ('-' reads stdin)\n"
+    "       dokasuka2 --continue               go on with the last game, where it stopped\n"
     "       dokasuka2 --record FILE            play, and write your input to FILE as a script\n"
     "       dokasuka2 --demo [--shots DIR]     replay the bundled walkthrough headless\n"
     "       dokasuka2 --help | --version\n";
@@ -53,7 +54,7 @@ int runReplay(std::istream& in, const std::string& name, const std::string& shot
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string replayPath, recordPath, shotsDir;
-  bool demo = false;
+  bool demo = false, continueGame = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
@@ -75,12 +76,16 @@ int main(int argc, char** argv) {
       if (!value(shotsDir)) return usageError("--shots needs a DIR");
     } else if (a == "--demo") {
       demo = true;
+    } else if (a == "--continue") {
+      continueGame = true;
     } else {
       return usageError("unknown argument \"" + a + "\"");
     }
   }
-  const int modes = !replayPath.empty() + !recordPath.empty() + demo;
-  if (modes > 1) return usageError("--replay, --record and --demo exclude one another");
+  const int modes = !replayPath.empty() + !recordPath.empty() + demo + continueGame;
+  if (modes > 1) {
+    return usageError("--replay, --record, --demo and --continue exclude one another");
+  }
   if (!shotsDir.empty() && replayPath.empty() && !demo) {
     return usageError("--shots goes with --replay or --demo");
   }
@@ -103,5 +108,5 @@ int main(int argc, char** argv) {
     std::istringstream script(walkthrough.readAll().toStdString());
     return runReplay(script, "walkthrough.txt", shotsDir, argc, argv);
   }
-  return view::play(argc, argv, recordPath);
+  return view::play(argc, argv, recordPath, continueGame);
 }

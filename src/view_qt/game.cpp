@@ -60,7 +60,7 @@ Game::Game(GameOptions options)
     const Micros start = monotonicMicros();
     options_.clock = [start] { return monotonicMicros() - start; };
   }
-  if (options_.record != nullptr) recorder_ = std::make_unique<Recorder>(*options_.record);
+  if (options_.record != nullptr) recorder_ = std::make_unique<replay::Recorder>(*options_.record);
   wakeTimer_.setSingleShot(true);
   wakeTimer_.setTimerType(Qt::PreciseTimer);
   connect(&wakeTimer_, &QTimer::timeout, this, [this] { wake(); });
@@ -77,7 +77,44 @@ Game::~Game() {
   windows_.clear();
 }
 
-void Game::start(const std::string& firstForm) { runtime_->start(firstForm); }
+void Game::start(const std::string& firstForm) {
+  if (options_.log != nullptr) log_ = std::make_unique<replay::Recorder>(*options_.log, "");
+  runtime_->start(firstForm);
+}
+
+void Game::resume(std::istream& log, const std::string& firstForm) {
+  replay::Executor executor(log, *runtime_, logical_, [this](const std::string& text) {
+    if (options_.transcript == nullptr) return;
+    *options_.transcript << logical_ / 1000 << ' ' << text << '\n';
+  });
+  executor_ = &executor;
+  try {
+    runtime_->start(firstForm);
+    while (executor_ != nullptr && !runtime_->ended() && executor.step()) {
+    }
+  } catch (...) {
+    executor_ = nullptr;
+    throw;
+  }
+  goLive();
+}
+
+// The game is back where its log left off: from here on the player plays it.
+void Game::goLive() {
+  if (executor_ == nullptr) return;
+  executor_ = nullptr;
+  offset_ = logical_ - options_.clock();
+  if (options_.log != nullptr)
+    log_ = std::make_unique<replay::Recorder>(*options_.log, "", logical_);
+  if (runtime_->ended()) return;
+  for (core::Form* form : shownWhileReplaying_) {
+    if (form->visible()) formShown(*form);
+  }
+  shownWhileReplaying_.clear();
+  for (MessageBox* box : boxes_) showBox(*box);
+  if (options_.transcript != nullptr) options_.transcript->flush();
+  armWake();
+}
 
 FormWindow* Game::window(const std::string& form) const {
   for (const auto& [f, w] : windows_) {
@@ -86,7 +123,7 @@ FormWindow* Game::window(const std::string& form) const {
   return nullptr;
 }
 
-Micros Game::clock() const { return options_.clock(); }
+Micros Game::clock() const { return options_.clock() + offset_; }
 
 // ---------------------------------------------------------------------------------------------
 // Time. The runtime sees one instant per piece of work: a timer tick happens at the instant it
@@ -130,6 +167,7 @@ void Game::wakeAt(std::optional<Micros> when) {
 }
 
 void Game::armWake() {
+  if (executor_ != nullptr) return;  // the script moves the clock
   if (!wakeAt_ || runtime_->ended()) {
     wakeTimer_.stop();
     return;
@@ -156,16 +194,33 @@ MsgBoxResult Game::runMessageBox(const std::string& text) {
   });
   boxes_.push_back(&box);
   loops_.push_back(&loop);
+  struct Pop {
+    Game& game;
+    ~Pop() {
+      game.loops_.pop_back();
+      game.boxes_.pop_back();
+    }
+  } pop{*this};
+  if (executor_ != nullptr) {
+    // Being brought back: the log says what the player did while this box was open, unless it
+    // ends here, and then the player answers it.
+    if (auto result = executor_->runMessageBox(text)) return *result;
+    goLive();
+  } else {
+    showBox(box);
+  }
+  if (!answer && !runtime_->ended()) loop.exec();
+  box.hide();
+  return answer.value_or(MsgBoxResult::Closed);
+}
+
+void Game::showBox(MessageBox& box) {
+  if (box.isVisible() || runtime_->ended()) return;
   box.placeOnScreen();
   box.show();
   box.raise();
   box.activateWindow();
   if (options_.messageBoxShown) options_.messageBoxShown(box);
-  if (!answer && !runtime_->ended()) loop.exec();
-  loops_.pop_back();
-  boxes_.pop_back();
-  box.hide();
-  return answer.value_or(MsgBoxResult::Closed);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -178,6 +233,11 @@ FormWindow& Game::ensureWindow(core::Form& form) {
 }
 
 void Game::formShown(core::Form& form) {
+  if (executor_ != nullptr) {
+    std::erase(shownWhileReplaying_, &form);
+    shownWhileReplaying_.push_back(&form);
+    return;
+  }
   FormWindow& w = ensureWindow(form);
   w.syncAll();  // a form loaded anew starts from its design
   w.placeOnScreen();
@@ -188,6 +248,7 @@ void Game::formShown(core::Form& form) {
 }
 
 void Game::formRaised(core::Form& form) {
+  if (executor_ != nullptr) return formShown(form);
   auto it = windows_.find(&form);
   if (it == windows_.end()) return;
   it->second->raise();
@@ -195,6 +256,7 @@ void Game::formRaised(core::Form& form) {
 }
 
 void Game::formUnloaded(core::Form& form) {
+  std::erase(shownWhileReplaying_, &form);
   if (press_ && press_->form == &form) press_.reset();
   auto it = windows_.find(&form);
   if (it != windows_.end()) it->second->hide();
@@ -206,6 +268,10 @@ void Game::controlChanged(core::Form& form, const std::string& control) {
 }
 
 void Game::programEnded() {
+  // The time that led up to the end, so that the script plays the game to its end too.
+  for (auto* r : {recorder_.get(), log_.get()}) {
+    if (r != nullptr) r->at(logical_);
+  }
   wakeTimer_.stop();
   press_.reset();
   // We may be deep inside handlers and message boxes: every nested loop returns, and the
@@ -220,9 +286,12 @@ void Game::programEnded() {
 // Input
 
 void Game::record(const std::string& command) {
-  if (command.empty() || !recorder_) return;
-  recorder_->at(logical_);
-  recorder_->line(command);
+  if (command.empty()) return;
+  for (auto* r : {recorder_.get(), log_.get()}) {
+    if (r == nullptr) continue;
+    r->at(logical_);
+    r->line(command);
+  }
 }
 
 void Game::input(const std::string& command, const std::optional<core::Ignored>& outcome) {
@@ -303,7 +372,7 @@ void Game::typed(core::Control& textBox, const std::string& text) {
     if (FormWindow* w = window(textBox.form().name())) w->syncControl(textBox.name());
   };
   if (!beginInput()) return refresh();
-  const std::string command = "type " + controlName(textBox) + " " + Recorder::text(text);
+  const std::string command = "type " + controlName(textBox) + " " + replay::Recorder::text(text);
   record(command);
   const auto outcome = runtime_->typeText(textBox, text);
   input(command, outcome);
@@ -323,7 +392,11 @@ void Game::closeBox(core::Form& form) {
 void Game::trace(const core::TraceEvent& e) {
   using T = core::TraceEvent::Type;
   // A box that a tick opens stops a replayed wait: the script waits up to it on a line of its own.
-  if (e.type == T::MsgBox && recorder_) recorder_->at(logical_);
+  if (e.type == T::MsgBox) {
+    for (auto* r : {recorder_.get(), log_.get()}) {
+      if (r != nullptr) r->at(logical_);
+    }
+  }
   std::ostream* out = options_.transcript;
   if (out == nullptr) return;
   *out << logical_ / 1000 << ' ';

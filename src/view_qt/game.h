@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <istream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,9 +14,10 @@
 #include <vector>
 
 #include "core/runtime.h"
+#include "replay/recorder.h"
+#include "replay/replay.h"
 #include "view_qt/form_window.h"
 #include "view_qt/message_box.h"
-#include "view_qt/recorder.h"
 
 class QEventLoop;
 
@@ -24,6 +26,8 @@ namespace view {
 struct GameOptions {
   // The player's input as a replay script.
   std::ostream* record = nullptr;
+  // The game's input log, which a continued game appends to: the same script, without a header.
+  std::ostream* log = nullptr;
   // What the game does, as `--replay` writes it.
   std::ostream* transcript = nullptr;
   // Microseconds since the start; by default a monotonic clock.
@@ -44,6 +48,11 @@ class Game final : public QObject, public core::Host, public FormInput {
   Game& operator=(const Game&) = delete;
 
   void start(const std::string& firstForm = "Form1");
+  // Brings back the game that the script `log` played, on a clock that only the script moves,
+  // then shows its windows and message boxes as they were and goes on live from there, its
+  // timers counted on from the real clock. Throws replay::ScriptError for a line that does not
+  // apply: check the log first.
+  void resume(std::istream& log, const std::string& firstForm = "Form1");
   core::Runtime& runtime() { return *runtime_; }
   // The window of a form, once the form has been shown.
   FormWindow* window(const std::string& form) const;
@@ -51,6 +60,8 @@ class Game final : public QObject, public core::Host, public FormInput {
   const std::vector<MessageBox*>& messageBoxes() const { return boxes_; }
   // Runs the timers that are due by the clock, as the wake-up timer does.
   void wake();
+  // The game's clock: microseconds of play, a continued game's earlier play included.
+  core::Micros clock() const;
 
   // core::Host
   core::Micros now() const override { return logical_; }
@@ -71,8 +82,9 @@ class Game final : public QObject, public core::Host, public FormInput {
   void closeBox(core::Form& form) override;
 
  private:
-  core::Micros clock() const;
   bool beginInput();
+  void goLive();
+  void showBox(MessageBox& box);
   void catchUp(core::Micros upTo);
   void armWake();
   void input(const std::string& command, const std::optional<core::Ignored>& outcome);
@@ -88,13 +100,21 @@ class Game final : public QObject, public core::Host, public FormInput {
 
   GameOptions options_;
   std::unique_ptr<core::Runtime> runtime_;
-  std::unique_ptr<Recorder> recorder_;
+  std::unique_ptr<replay::Recorder> recorder_;
+  std::unique_ptr<replay::Recorder> log_;
+  // While a continued game is being brought back: its script, and the forms shown meanwhile,
+  // front-most last, for the windows that open once it is back.
+  replay::Executor* executor_ = nullptr;
+  std::vector<core::Form*> shownWhileReplaying_;
   std::map<core::Form*, std::unique_ptr<FormWindow>> windows_;
   std::vector<MessageBox*> boxes_;
   std::vector<QEventLoop*> loops_;
   QTimer wakeTimer_;
   std::optional<core::Micros> wakeAt_;
   core::Micros origin_ = 0;
+  // Added to the clock of the options, so that a continued game's clock goes on from where its
+  // log left off.
+  core::Micros offset_ = 0;
   core::Micros logical_ = 0;
   std::optional<Press> press_;
 };

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <utility>
 
+#include "replay/input_log.h"
 #include "view_qt/form_window.h"
 #include "view_qt/game.h"
 #include "view_qt/look.h"
@@ -20,6 +22,10 @@
 namespace view {
 
 namespace {
+
+// Logs of earlier games kept besides the one being played: the last few, for continuing and
+// for bug reports, without the folder growing game after game.
+constexpr std::size_t kLogsKept = 10;
 
 long peakResidentKiB() {
   std::ifstream status("/proc/self/status");
@@ -53,7 +59,7 @@ class ReportWhenShown : public QObject {
 
 }  // namespace
 
-int play(int& argc, char** argv, const std::string& recordPath) {
+int play(int& argc, char** argv, const std::string& recordPath, bool continueGame) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("dokasuka2"));
   QApplication::setApplicationDisplayName(kAppTitle);
@@ -82,12 +88,47 @@ int play(int& argc, char** argv, const std::string& recordPath) {
     options.transcript = &transcript;
   }
 
+  // Every game is kept as its log. A game that cannot be kept is still a game: say so, play on.
+  const auto logs = replay::logDirectory();
+  replay::Continuation continuation;
+  if (continueGame) {
+    continuation = replay::findContinuation(logs);
+    if (!continuation.note.empty()) std::cerr << "dokasuka2: " << continuation.note << '\n';
+  }
+  std::string error;
+  std::unique_ptr<replay::InputLog> log;
+  if (!continuation.path.empty()) {
+    log = replay::InputLog::resume(continuation.path, continuation.script.size(),
+                                   std::move(*continuation.lock), error);
+  } else {
+    replay::pruneLogs(logs, kLogsKept);
+    log = replay::InputLog::begin(logs, error);
+  }
+  if (log) {
+    options.log = &log->stream();
+  } else {
+    std::cerr << "dokasuka2: this game is not kept for continuing: " << error << '\n';
+  }
+
   ReportWhenShown report;
   if (std::getenv("DOKASUKA2_EXIT_WHEN_SHOWN") != nullptr) app.installEventFilter(&report);
 
   Game game(std::move(options));
-  game.start("Form1");
+  if (!continuation.path.empty()) {
+    std::istringstream script(continuation.script);
+    try {
+      game.resume(script, "Form1");
+    } catch (const replay::ScriptError& e) {
+      // The log was carried out once already, on a throwaway game; this cannot differ.
+      std::cerr << "dokasuka2: " << continuation.path.string() << ":" << e.line << ": " << e.reason
+                << '\n';
+      return 2;
+    }
+  } else {
+    game.start("Form1");
+  }
   if (!game.runtime().ended()) QApplication::exec();
+  if (log && game.runtime().ended()) log->finish();
   return 0;
 }
 
