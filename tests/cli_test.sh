@@ -10,6 +10,7 @@ check() {  # NAME EXPECTED ACTUAL
   fi
 }
 tmp=$(mktemp -d)
+walkthrough=$(dirname "$0")/../scripts/walkthrough.txt
 trap 'rm -rf "$tmp"' EXIT
 
 "$bin" --version >"$tmp/out"; check "version status" 0 $?
@@ -37,6 +38,37 @@ printf 'shot title\nclick Form1.Command1\nshot quit\n' >"$tmp/shots.txt"
 env -u DISPLAY QT_QPA_PLATFORM= "$bin" --replay "$tmp/shots.txt" --shots "$tmp/shots" >/dev/null 2>&1
 check "shots status" 0 $?
 check "shots written" "quit-Form1.png quit-Form2.png title-Form1.png" "$(cd "$tmp/shots" && echo *.png)"
+
+# Every game in the windows is kept as its log; --continue plays the last unfinished one on.
+live() {  # DATA_HOME ARGS...: the game in windows nobody sees, its own messages filtered out
+  local data=$1
+  shift
+  env -u DISPLAY -u XDG_DATA_HOME HOME="$data" QT_QPA_PLATFORM=offscreen "$@" 2>&1 >/dev/null |
+    grep '^dokasuka2:'
+}
+logs=$tmp/home/.local/share/dokasuka2
+DOKASUKA2_EXIT_WHEN_SHOWN=1 live "$tmp/home" "$bin"
+check "a new game's log" "# dokasuka2 $("$bin" --version | cut -d' ' -f2) game log" \
+  "$(cat "$logs"/game-*.txt)"
+header=$(head -n 1 "$logs"/game-*.txt)
+rm "$logs"/game-*.txt
+# The walkthrough up to its last slide: continued, the slideshow runs out on the real clock.
+last_wait=$(grep -n '^wait' "$walkthrough" | tail -n 1 | cut -d: -f1)
+{ echo "$header"; head -n $((last_wait - 1)) "$walkthrough"; } >"$logs/game-whole.txt"
+"$bin" --replay "$logs/game-whole.txt" >"$tmp/replayed"
+check "continue: messages" "" "$(DOKASUKA2_TRANSCRIPT=$tmp/continued live "$tmp/home" "$bin" --continue)"
+check "continue: the same game" "$(cat "$tmp/replayed")" "$(head -n "$(wc -l <"$tmp/replayed")" "$tmp/continued")"
+check "continue: to its end" "end" "$(tail -n 1 "$tmp/continued" | cut -d' ' -f2-)"
+check "continue: marked finished" "# finished" "$(tail -n 1 "$logs/game-whole.txt")"
+check "continue: nothing left" "dokasuka2: there is no game to continue; starting a new game" \
+  "$(DOKASUKA2_EXIT_WHEN_SHOWN=1 live "$tmp/home" "$bin" --continue)"
+rm "$logs"/game-*.txt
+printf '# dokasuka2 0.1 game log\nclick Form1.Image1\n' >"$logs/game-old.txt"
+check "continue: another version" "dokasuka2: the last game cannot be continued: game-old.txt: it was written by version 0.1, this is $(cut -d' ' -f3 <<<"$header") (kept as game-old.txt.bad); starting a new game" \
+  "$(DOKASUKA2_EXIT_WHEN_SHOWN=1 live "$tmp/home" "$bin" --continue)"
+check "continue: the bad log kept" "click Form1.Image1" "$(tail -n 1 "$logs/game-old.txt.bad")"
+check "continue: a new game instead" "$header" "$(cat "$logs"/game-2*.txt)"
+"$bin" --continue --record "$tmp/x.txt" 2>/dev/null; check "continue with record status" 2 $?
 
 [ "$failures" -eq 0 ] && echo "every command-line check passed"
 [ "$failures" -eq 0 ]

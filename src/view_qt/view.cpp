@@ -47,7 +47,8 @@ class ReportWhenShown : public QObject {
         std::cout << "shown_ns="
                   << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()
                   << " peak_kib=" << peakResidentKiB() << std::endl;
-        QApplication::quit();
+        // Not quit(), which closes the windows first: a close box the player never pressed.
+        QCoreApplication::exit(0);
       });
     }
     return false;
