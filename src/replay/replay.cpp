@@ -293,7 +293,10 @@ void Replay::set(const Command& cmd) {
   core::Form& f5 = formNamed(cmd, "F5");
   core::Control& slot = f5.control(splitName(cmd.words[0]).second);
   // Through the runtime, as a handler would write it: F5 loads on first use.
-  runtime_->perform([&] { slot.setText(cmd.words[1]); });
+  runtime_->perform([&] {
+    runtime_->load(f5);
+    slot.setText(cmd.words[1]);
+  });
 }
 
 void Replay::dump(const Command& cmd) {
