@@ -199,6 +199,9 @@ TEST(ReplayLimits, ErrorsShowWordsEscapedAndCutShort) {
       {"wait 1\x02\n", "error script:1: \"1\\x02\" is not a number of milliseconds"},
   };
   for (const auto& c : cases) EXPECT_EQ(lastLine(c.script), c.last);
+  // Bytes that are no UTF-8 are escaped one by one, never copied as part of a character.
+  EXPECT_EQ(replay::shown(std::string("d\xF6\0\0", 4)), "\"d\\xF6\\x00\\x00\"");
+  EXPECT_EQ(replay::shown("\xE3\x81"), "\"\\xE3\\x81\"");
 }
 
 TEST(ReplayLimits, AClickOnWhatTheMouseCannotHitSaysWhy) {

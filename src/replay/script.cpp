@@ -83,7 +83,20 @@ std::string shown(const std::string& word) {
       break;
     }
     const auto c = static_cast<unsigned char>(word[i]);
-    if (c < 0x20 || c == 0x7F) {
+    // A whole UTF-8 sequence at a time, so that a cut never splits a character; a byte that
+    // starts none is escaped like a control character.
+    std::size_t length = c < 0x80   ? 1
+                         : c < 0xC0 ? 0
+                         : c < 0xE0 ? 2
+                         : c < 0xF0 ? 3
+                         : c < 0xF8 ? 4
+                                    : 0;
+    for (std::size_t k = 1; k < length; ++k) {
+      if (i + k >= word.size() || (static_cast<unsigned char>(word[i + k]) & 0xC0) != 0x80) {
+        length = 0;
+      }
+    }
+    if (c < 0x20 || c == 0x7F || length == 0) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
       out += escaped;
@@ -91,8 +104,6 @@ std::string shown(const std::string& word) {
       continue;
     }
     if (c == '"' || c == '\\') out += '\\';
-    // A whole UTF-8 sequence at a time, so that a cut never splits a character.
-    const std::size_t length = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
     out.append(word, i, length);
     i += length;
   }
