@@ -39,6 +39,43 @@ env -u DISPLAY QT_QPA_PLATFORM= "$bin" --replay "$tmp/shots.txt" --shots "$tmp/s
 check "shots status" 0 $?
 check "shots written" "quit-Form1.png quit-Form2.png title-Form1.png" "$(cd "$tmp/shots" && echo *.png)"
 
+# A picture that cannot be written fails the run at its line; nothing is written outside DIR.
+printf 'dump\nshot title\n' >"$tmp/one-shot.txt"
+touch "$tmp/a-file"
+for dir in "$tmp/a-file" /proc/dokasuka2-shots; do
+  env -u DISPLAY QT_QPA_PLATFORM= "$bin" --replay "$tmp/one-shot.txt" --shots "$dir" >/dev/null 2>"$tmp/err"
+  check "shots into $dir status" 2 $?
+  check "shots into $dir error" "$tmp/one-shot.txt:2: cannot write the picture $dir/title-Form1.png" \
+    "$(tail -n 1 "$tmp/err")"
+done
+mkdir -p "$tmp/inner/pics"
+printf 'shot ../escaped\n' >"$tmp/escape.txt"
+"$bin" --replay "$tmp/escape.txt" --shots "$tmp/inner/pics" >/dev/null 2>"$tmp/err"
+check "shot name status" 2 $?
+check "nothing escapes the pictures folder" "pics" "$(ls "$tmp/inner")"
+
+# Empty and repeated options are usage errors, never the interactive game.
+for args in "--replay|" "--record|" "--replay|$tmp/bad.txt|--shots|" "--replay|a|--replay|b" \
+  "--record|a|--record|b" "--demo|--demo" "--demo|--shots|a|--shots|b" "--continue|--continue" \
+  "--continue|--record|a" "--continue|--shots|a"; do
+  IFS='|' read -r -a argv <<<"$args"
+  [ "${args: -1}" = "|" ] && argv+=("")
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$bin" "${argv[@]}" >/dev/null 2>"$tmp/err"
+  check "usage error for [$args]" 2 $?
+  check "usage line for [$args]" 1 "$(grep -c '^usage:' "$tmp/err")"
+done
+
+# Under --replay -, each transcript line comes out as it happens, so a program can feed the
+# game a line at a time and read what it did.
+coproc game { "$bin" --replay -; }
+read -r -t 20 first <&"${game[0]}"; read -r -t 20 second <&"${game[0]}"
+check "streamed start" "0 load Form1|0 show Form1" "$first|$second"
+printf 'wait 250\ndump\n' >&"${game[1]}"
+read -r -t 20 state <&"${game[0]}"; read -r -t 20 forms <&"${game[0]}"
+check "streamed answer" "250 state unloaded|250 forms Form1*" "$state|$forms"
+exec {game[1]}>&-
+wait "$game_PID"; check "streamed status" 0 $?
+
 # Every game in the windows is kept as its log; --continue plays the last unfinished one on.
 live() {  # DATA_HOME ARGS...: the game in windows nobody sees, its own messages filtered out
   local data=$1
@@ -68,7 +105,6 @@ check "continue: another version" "dokasuka2: the last game cannot be continued:
   "$(DOKASUKA2_EXIT_WHEN_SHOWN=1 live "$tmp/home" "$bin" --continue)"
 check "continue: the bad log kept" "click Form1.Image1" "$(tail -n 1 "$logs/game-old.txt.bad")"
 check "continue: a new game instead" "$header" "$(cat "$logs"/game-2*.txt)"
-"$bin" --continue --record "$tmp/x.txt" 2>/dev/null; check "continue with record status" 2 $?
 
 [ "$failures" -eq 0 ] && echo "every command-line check passed"
 [ "$failures" -eq 0 ]

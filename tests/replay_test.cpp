@@ -36,7 +36,8 @@ TEST(ReplayScript, AMalformedLineStopsTheRunAndNamesItsLine) {
       {"down Form1.Command1 thumb\n", "error script:1: the mouse button is left, right or middle"},
       {"key Form1.Command1 tab\n", "error script:1: the key is enter or space"},
       {"path Form1 0 0 10 10 5\n", "error script:1: path needs pairs of coordinates"},
-      {"dump\nshot \"a\"\n", "error script:2: only the text of \"type\" is written in quotes"},
+      {"dump\nshot \"a\"\n",
+       "error script:2: only the text of \"type\" and \"set\" is written in quotes"},
       {"dump\n\xff\xfe\n", "error script:2: the line is not UTF-8 text"},
       {"dump\n\xe3\x81\n", "error script:2: the line is not UTF-8 text"},
   };

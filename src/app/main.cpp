@@ -40,6 +40,9 @@ int runReplay(std::istream& in, const std::string& name, const std::string& shot
   std::ios::sync_with_stdio(false);
   replay::Replay replay(in, std::cout, name);
   replay.setShotWriter(shots.get());
+  // A script on standard input may come from a program that reads what each line did before
+  // it writes the next one.
+  replay.setFlushEachLine(&in == &std::cin);
   const replay::Outcome outcome = replay.run();
   // The pictures' windows show the replay's forms: they go before the forms do.
   replay.setShotWriter(nullptr);
@@ -57,10 +60,20 @@ int main(int argc, char** argv) {
   bool demo = false, continueGame = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) return false;
-      into = args[++i];
-      return true;
+    // An option's value: present, not empty, and given once (an empty FILE would otherwise
+    // mean no option at all and start the interactive game).
+    std::string problem;
+    auto value = [&](std::string& into, const char* what) {
+      if (!into.empty()) {
+        problem = a + " is given twice";
+      } else if (i + 1 >= args.size()) {
+        problem = a + " needs " + what;
+      } else if (args[i + 1].empty()) {
+        problem = a + " needs " + what + ", not an empty one";
+      } else {
+        into = args[++i];
+      }
+      return problem.empty();
     };
     if (a == "--help" || a == "-h") {
       std::cout << "ドカスカ2: guide モーリン through the town.\n\n" << kUsage;
@@ -69,14 +82,16 @@ int main(int argc, char** argv) {
       std::cout << "dokasuka2 " << DOKASUKA_VERSION << '\n';
       return 0;
     } else if (a == "--replay") {
-      if (!value(replayPath)) return usageError("--replay needs a FILE");
+      if (!value(replayPath, "a FILE")) return usageError(problem);
     } else if (a == "--record") {
-      if (!value(recordPath)) return usageError("--record needs a FILE");
+      if (!value(recordPath, "a FILE")) return usageError(problem);
     } else if (a == "--shots") {
-      if (!value(shotsDir)) return usageError("--shots needs a DIR");
+      if (!value(shotsDir, "a DIR")) return usageError(problem);
     } else if (a == "--demo") {
+      if (demo) return usageError("--demo is given twice");
       demo = true;
     } else if (a == "--continue") {
+      if (continueGame) return usageError("--continue is given twice");
       continueGame = true;
     } else {
       return usageError("unknown argument \"" + a + "\"");

@@ -433,26 +433,41 @@ Control* Runtime::hitTest(Form& form, int x, int y) {
   return hitIn(form, {}, x, y);
 }
 
-std::optional<std::pair<int, int>> Runtime::reachablePoint(Control& control) {
+namespace {
+
+// The part of the control the window shows, in form coordinates: its rectangle clipped to every
+// picture box around it and to the client area. Empty when none of it is shown.
+struct Area {
+  int x0, y0, x1, y1;
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+Area shownArea(Control& control) {
   Form& form = control.form();
-  // The control's rectangle in form coordinates, clipped to every picture box around it and to
-  // the client area.
   Rect r = control.rect();
   int x0 = r.left, y0 = r.top, x1 = r.left + r.width, y1 = r.top + r.height;
   for (std::string outer = control.design().container; !outer.empty();) {
     Control* box = form.find(outer);
     if (box == nullptr) break;
-    x0 = std::max(0, x0) + box->left_;
-    y0 = std::max(0, y0) + box->top_;
-    x1 = std::min(box->rect().width, x1) + box->left_;
-    y1 = std::min(box->rect().height, y1) + box->top_;
+    x0 = std::max(0, x0) + box->rawLeft();
+    y0 = std::max(0, y0) + box->rawTop();
+    x1 = std::min(box->rect().width, x1) + box->rawLeft();
+    y1 = std::min(box->rect().height, y1) + box->rawTop();
     outer = box->design().container;
   }
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(x1, form.design().width);
-  y1 = std::min(y1, form.design().height);
-  if (x0 >= x1 || y0 >= y1) return std::nullopt;
+  return Area{std::max(x0, 0), std::max(y0, 0), std::min(x1, form.design().width),
+              std::min(y1, form.design().height)};
+}
+
+}  // namespace
+
+bool Runtime::outsideClientArea(Control& control) { return shownArea(control).empty(); }
+
+std::optional<std::pair<int, int>> Runtime::reachablePoint(Control& control) {
+  Form& form = control.form();
+  const Area area = shownArea(control);
+  if (area.empty()) return std::nullopt;
+  const int x0 = area.x0, y0 = area.y0, x1 = area.x1, y1 = area.y1;
   const int cx = x0 + (x1 - x0) / 2;
   const int cy = y0 + (y1 - y0) / 2;
   if (hitTest(form, cx, cy) == &control) return std::make_pair(cx, cy);
@@ -509,6 +524,12 @@ std::optional<Ignored> Runtime::mouseMove(Form& form, int x, int y) {
   return std::nullopt;
 }
 
+// The player can neither click nor tab to a control that lies wholly outside its window (the
+// state window's text boxes all do), so it takes no keyboard input either.
+Ignored Runtime::outsideWindow(const Control& control) {
+  return Ignored{control.name() + " lies outside its window and cannot take the focus"};
+}
+
 std::optional<Ignored> Runtime::pressKey(Control& control) {
   Form& form = control.form();
   if (auto refused = inputAllowed(form)) return refused;
@@ -516,6 +537,7 @@ std::optional<Ignored> Runtime::pressKey(Control& control) {
   if (control.kind() != Kind::Button && control.kind() != Kind::TextBox) {
     return Ignored{control.name() + " cannot take the focus"};
   }
+  if (outsideClientArea(control)) return outsideWindow(control);
   // Enter and Space press a focused button: a Click, never a MouseDown.
   if (control.kind() == Kind::Button) {
     dispatch([&] { form.run(control.name(), Event::Click); });
@@ -528,6 +550,7 @@ std::optional<Ignored> Runtime::typeText(Control& control, const std::string& te
   if (auto refused = inputAllowed(form)) return refused;
   if (control.kind() != Kind::TextBox) return Ignored{control.name() + " is not a text box"};
   if (!control.shownOnScreen()) return Ignored{control.name() + " is hidden"};
+  if (outsideClientArea(control)) return outsideWindow(control);
   dispatch([&] { control.setText(text); });
   return std::nullopt;
 }

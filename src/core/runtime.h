@@ -240,6 +240,9 @@ class Runtime {
   // Hit-testing, in client twips of the form: the front-most visible control there that takes
   // mouse input, or null for the form itself.
   Control* hitTest(Form& form, int x, int y);
+  // True when no part of the control lies in its window's client area: the player can
+  // neither see nor reach it.
+  static bool outsideClientArea(Control& control);
   // A point of the control that no control in front covers, if there is one.
   std::optional<std::pair<int, int>> reachablePoint(Control& control);
 
@@ -265,6 +268,7 @@ class Runtime {
   void dispatch(F&& body);
   void fire(Control& timer);
   std::optional<Ignored> inputAllowed(Form& form) const;
+  static Ignored outsideWindow(const Control& control);
   void record(TraceEvent::Type type, const std::string& text);
   void rescheduleWake();
   Control* earliestTimer() const;

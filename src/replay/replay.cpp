@@ -1,5 +1,7 @@
 #include "replay/replay.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "core/screen.h"
@@ -8,10 +10,58 @@ namespace replay {
 
 namespace {
 
+// The first step index in [first, last] at which `holds` becomes true (last + 1 when it never
+// does), for a condition that stays true once it holds.
+long long firstStep(long long first, long long last, const std::function<bool(long long)>& holds) {
+  long long lo = first, hi = last + 1;
+  while (lo < hi) {
+    const long long mid = lo + (hi - lo) / 2;
+    if (holds(mid)) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return lo;
+}
+
 // The script ran out while the game was still waiting inside a handler.
 struct ScriptFinished {};
 
 }  // namespace
+
+void walkPath(const std::vector<std::pair<int, int>>& points, int width, int height,
+              const std::function<bool(int, int)>& moveTo) {
+  if (points.empty() || !moveTo(points[0].first, points[0].second)) return;
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    const auto [x0, y0] = points[k - 1];
+    const auto [x1, y1] = points[k];
+    const long long dx = static_cast<long long>(x1) - x0;
+    const long long dy = static_cast<long long>(y1) - y0;
+    const long long steps =
+        (std::max(std::abs(dx), std::abs(dy)) + core::kTwipsPerPixel - 1) / core::kTwipsPerPixel;
+    auto at = [steps](int from, long long delta, long long s) { return from + delta * s / steps; };
+    // Each coordinate moves one way only, so the steps inside the client area are one run:
+    // where both coordinates have come in and neither has gone out yet.
+    auto inside = [&](int from, long long delta, int size) {
+      const bool rising = delta >= 0;
+      const long long in = firstStep(1, steps, [&](long long s) {
+        return rising ? at(from, delta, s) >= 0 : at(from, delta, s) < size;
+      });
+      const long long out = firstStep(1, steps, [&](long long s) {
+        return rising ? at(from, delta, s) >= size : at(from, delta, s) < 0;
+      });
+      return std::make_pair(in, out);
+    };
+    const auto [inX, outX] = inside(x0, dx, width);
+    const auto [inY, outY] = inside(y0, dy, height);
+    const long long first = std::max(inX, inY);
+    const long long end = std::min(outX, outY);
+    for (long long s = first; s < end; ++s) {
+      if (!moveTo(static_cast<int>(at(x0, dx, s)), static_cast<int>(at(y0, dy, s)))) return;
+    }
+  }
+}
 
 Replay::Replay(std::istream& script, std::ostream& transcript, std::string scriptName,
                Installer install)
@@ -29,7 +79,10 @@ Replay::Replay(std::istream& script, std::ostream& transcript, std::string scrip
 
 Replay::~Replay() = default;
 
-void Replay::line(const std::string& text) { out_ << clock_ / 1000 << ' ' << text << '\n'; }
+void Replay::line(const std::string& text) {
+  out_ << clock_ / 1000 << ' ' << text << '\n';
+  if (flushEachLine_) out_.flush();
+}
 
 void Replay::trace(const core::TraceEvent& e) {
   using T = core::TraceEvent::Type;
@@ -76,20 +129,21 @@ Outcome Replay::run(const std::string& firstForm,
   return outcome;
 }
 
-Executor::Executor(std::istream& script, core::Runtime& runtime, core::Micros& clock, Writer write)
+Executor::Executor(std::istream& script, core::Runtime& runtime, core::Micros& clock,
+                   Writer write)
     : script_(script), runtime_(&runtime), clock_(clock), write_(std::move(write)) {}
 
 bool Executor::step() {
   std::string text;
-  while (std::getline(script_, text)) {
-    ++lineNumber_;
-    if (!isUtf8(text)) throw ScriptError{lineNumber_, "the line is not UTF-8 text"};
-    if (auto cmd = parseLine(text, lineNumber_)) {
+  while (script_.next(text)) {
+    const int number = script_.number();
+    if (!isUtf8(text)) throw ScriptError{number, "the line is not UTF-8 text"};
+    if (auto cmd = parseLine(text, number)) {
       execute(*cmd);
       return true;
     }
   }
-  if (script_.bad()) throw ScriptError{lineNumber_ + 1, "the script cannot be read"};
+  if (script_.failed()) throw ScriptError{script_.number() + 1, "the script cannot be read"};
   return false;
 }
 
@@ -113,19 +167,19 @@ std::optional<core::MsgBoxResult> Executor::runMessageBox(const std::string& tex
 
 core::Form& Executor::formNamed(const Command& cmd, const std::string& name) {
   core::Form* form = runtime_->find(name);
-  if (form == nullptr) throw ScriptError{cmd.line, "the game has no form \"" + name + "\""};
+  if (form == nullptr) throw ScriptError{cmd.line, "the game has no form " + shown(name)};
   return *form;
 }
 
 core::Control& Executor::controlNamed(const Command& cmd, const std::string& name) {
   const auto [formName, controlName] = splitName(name);
   if (controlName.empty()) {
-    throw ScriptError{cmd.line, "\"" + name + "\" names no control (FORM.CONTROL)"};
+    throw ScriptError{cmd.line, shown(name) + " names no control (FORM.CONTROL)"};
   }
   core::Form& form = formNamed(cmd, formName);
   core::Control* control = form.find(controlName);
   if (control == nullptr) {
-    throw ScriptError{cmd.line, formName + " has no control \"" + controlName + "\""};
+    throw ScriptError{cmd.line, formName + " has no control " + shown(controlName)};
   }
   return *control;
 }
@@ -140,13 +194,27 @@ void Executor::pointAt(
   core::Form& form = control.form();
   if (runtime_->modal()) return ignored(cmd, {"a message box is open"});
   if (!form.loaded()) return ignored(cmd, {form.name() + " is not loaded"});
+  if (control.kind() == core::Kind::Timer) {
+    return ignored(cmd, {control.name() + " is a timer, which is not on screen"});
+  }
+  if (control.kind() == core::Kind::Shape || control.kind() == core::Kind::Line) {
+    return ignored(cmd, {control.name() + " lets the mouse through to what lies under it"});
+  }
   if (!control.shownOnScreen()) return ignored(cmd, {control.name() + " is hidden"});
+  if (core::Runtime::outsideClientArea(control)) {
+    return ignored(cmd, {control.name() + " lies outside its window"});
+  }
   const auto point = runtime_->reachablePoint(control);
   if (!point) return ignored(cmd, {control.name() + " is covered everywhere"});
   if (auto why = act(form, point->first, point->second)) ignored(cmd, *why);
 }
 
-void Executor::wait(core::Micros duration) {
+void Executor::wait(const Command& cmd, core::Micros duration) {
+  if (duration > clockLimit_ - clock_) {
+    throw ScriptError{cmd.line, "the wait would move the clock past " +
+                                    std::to_string(clockLimit_ / 1000) +
+                                    " ms, the longest a script may run"};
+  }
   const core::Micros target = clock_ + duration;
   const auto boxes = runtime_->messageBoxCount();
   while (!runtime_->ended()) {
@@ -169,7 +237,7 @@ void Executor::execute(const Command& cmd) {
     box->closed = true;
     box->result = verb == "ok" ? core::MsgBoxResult::Ok : core::MsgBoxResult::Closed;
   } else if (verb == "wait") {
-    wait(parseMillis(w[0], cmd.line));
+    wait(cmd, parseMillis(w[0], cmd.line));
   } else if (verb == "click" && w.size() == 1) {
     pointAt(cmd, controlNamed(cmd, w[0]),
             [&](core::Form& f, int x, int y) { return runtime_->click(f, x, y); });
@@ -197,25 +265,13 @@ void Executor::execute(const Command& cmd) {
       points.emplace_back(parseTwips(w[k], cmd.line), parseTwips(w[k + 1], cmd.line));
     }
     const auto boxes = runtime_->messageBoxCount();
-    auto moveTo = [&](int x, int y) {
+    walkPath(points, form.design().width, form.design().height, [&](int x, int y) {
       if (auto why = runtime_->mouseMove(form, x, y)) {
         ignored(cmd, *why);
         return false;
       }
       return runtime_->messageBoxCount() == boxes && !runtime_->ended();
-    };
-    if (!moveTo(points[0].first, points[0].second)) return;
-    for (std::size_t k = 1; k < points.size(); ++k) {
-      const auto [x0, y0] = points[k - 1];
-      const auto [x1, y1] = points[k];
-      const int span = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-      const int steps = (span + core::kTwipsPerPixel - 1) / core::kTwipsPerPixel;
-      for (int s = 1; s <= steps; ++s) {
-        const int x = x0 + static_cast<int>(static_cast<long long>(x1 - x0) * s / steps);
-        const int y = y0 + static_cast<int>(static_cast<long long>(y1 - y0) * s / steps);
-        if (!moveTo(x, y)) return;
-      }
-    }
+    });
   } else if (verb == "type") {
     core::Control& control = controlNamed(cmd, w[0]);
     if (auto why = runtime_->typeText(control, w[1])) ignored(cmd, *why);
@@ -231,9 +287,23 @@ void Executor::execute(const Command& cmd) {
     if (shots_ != nullptr) {
       std::vector<std::string> texts;
       for (const Box* b : boxes_) texts.push_back(b->text);
-      shots_->shot(w[0], *runtime_, texts);
+      if (auto failure = shots_->shot(w[0], *runtime_, texts))
+        throw ScriptError{cmd.line, *failure};
     }
+  } else if (verb == "set") {
+    set(cmd);
   }
+}
+
+void Executor::set(const Command& cmd) {
+  line("set " + cmd.words[0] + " " + quote(cmd.words[1]));
+  core::Form& f5 = formNamed(cmd, "F5");
+  core::Control& slot = f5.control(splitName(cmd.words[0]).second);
+  // Through the runtime, as a handler would write it: F5 loads on first use.
+  runtime_->perform([&] {
+    runtime_->load(f5);
+    slot.setText(cmd.words[1]);
+  });
 }
 
 void Executor::dump(const Command& cmd) {

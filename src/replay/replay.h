@@ -18,10 +18,24 @@ namespace replay {
 class ShotWriter {
  public:
   virtual ~ShotWriter() = default;
-  // `boxes` are the texts of the open message boxes, innermost last.
-  virtual void shot(const std::string& name, core::Runtime& runtime,
-                    const std::vector<std::string>& boxes) = 0;
+  // `boxes` are the texts of the open message boxes, innermost last. Returns why a picture
+  // could not be written, or nothing when every one was.
+  virtual std::optional<std::string> shot(const std::string& name, core::Runtime& runtime,
+                                          const std::vector<std::string>& boxes) = 0;
 };
+
+// How far a script may move the clock: a day of game time. Every screen's timers together cost
+// a few seconds of the machine per hour of game time, so this also bounds how long one script
+// can run.
+constexpr core::Micros kClockLimit = core::Micros{24} * 60 * 60 * 1000 * 1000;
+
+// The pointer's steps along a path, one pixel (15 twips) each, on straight segments between
+// `points`: the first point, then every step that lies in the client area of a form of
+// `width` x `height` twips (a step outside it is no movement over the form). Stops early when
+// `moveTo` returns false. Costs at most the pixels of the form per segment, however far
+// outside the points lie.
+void walkPath(const std::vector<std::pair<int, int>>& points, int width, int height,
+              const std::function<bool(int, int)>& moveTo);
 
 struct Outcome {
   int status = 0;     // 0: ran to its end or the program ended; 2: the script failed
@@ -34,19 +48,19 @@ struct Outcome {
 // player goes on.
 class Executor {
  public:
-  // Where the lines of a transcript go that input writes by itself (ignored input, dumps).
+  // Where the lines of a transcript go that input writes by itself (ignored input, dumps, set).
   using Writer = std::function<void(const std::string&)>;
 
   Executor(std::istream& script, core::Runtime& runtime, core::Micros& clock, Writer write);
 
   void setShotWriter(ShotWriter* writer) { shots_ = writer; }
+  // A `wait` that would move the clock past `limit` is an error of its line.
+  void setClockLimit(core::Micros limit) { clockLimit_ = limit; }
   // Carries out the next command; false at the end of the script. Throws ScriptError.
   bool step();
   // The nested loop of a message box: the next lines of the script are what the player does
   // while it is open. Nothing when the script ran out with the box still open.
   std::optional<core::MsgBoxResult> runMessageBox(const std::string& text);
-  // The number of the last line read.
-  int lineNumber() const { return lineNumber_; }
 
  private:
   struct Box {
@@ -56,7 +70,7 @@ class Executor {
   };
 
   void execute(const Command& cmd);
-  void wait(core::Micros duration);
+  void wait(const Command& cmd, core::Micros duration);
   void line(const std::string& text) { write_(text); }
   void ignored(const Command& cmd, const core::Ignored& why);
   core::Form& formNamed(const Command& cmd, const std::string& name);
@@ -64,13 +78,14 @@ class Executor {
   void pointAt(const Command& cmd, core::Control& control,
                const std::function<std::optional<core::Ignored>(core::Form&, int, int)>& act);
   void dump(const Command& cmd);
+  void set(const Command& cmd);
 
-  std::istream& script_;
+  LineReader script_;
   core::Runtime* runtime_;
   core::Micros& clock_;
   Writer write_;
   ShotWriter* shots_ = nullptr;
-  int lineNumber_ = 0;
+  core::Micros clockLimit_ = kClockLimit;
   std::vector<Box*> boxes_;
 };
 
@@ -84,6 +99,11 @@ class Replay : public core::Host {
   ~Replay() override;
 
   void setShotWriter(ShotWriter* writer) { executor_.setShotWriter(writer); }
+  // A `wait` that would move the clock past `limit` is an error of its line.
+  void setClockLimit(core::Micros limit) { executor_.setClockLimit(limit); }
+  // Hands every transcript line on as soon as it is written, for a program reading it as the
+  // game goes.
+  void setFlushEachLine(bool flush) { flushEachLine_ = flush; }
   core::Runtime& runtime() { return *runtime_; }
 
   // Starts the program on its first form and carries out the script. `prelude`, when given,
@@ -104,6 +124,7 @@ class Replay : public core::Host {
   std::string scriptName_;
   std::unique_ptr<core::Runtime> runtime_;
   core::Micros clock_ = 0;
+  bool flushEachLine_ = false;
   Executor executor_;
 };
 

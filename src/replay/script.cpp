@@ -1,6 +1,7 @@
 #include "replay/script.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 
 namespace replay {
@@ -50,6 +51,77 @@ std::string quote(const std::string& text) {
   return out;
 }
 
+bool LineReader::next(std::string& line) {
+  line.clear();
+  bool started = false;
+  char c;
+  while (in_.get(c)) {
+    if (afterCr_) {
+      afterCr_ = false;
+      if (c == '\n') continue;  // the second half of a CRLF
+    }
+    started = true;
+    if (c == '\n' || c == '\r') {
+      afterCr_ = c == '\r';
+      break;
+    }
+    line += c;
+  }
+  if (!started) return false;
+  if (++number_ == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+  return true;
+}
+
+std::string shown(const std::string& word) {
+  // Long enough for any name the game has, short enough for one line of a terminal.
+  constexpr std::size_t kLongest = 40;
+  std::string out = "\"";
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < word.size(); ++characters) {
+    if (characters == kLongest) {
+      out += "\u2026";
+      break;
+    }
+    const auto c = static_cast<unsigned char>(word[i]);
+    // A whole UTF-8 sequence at a time, so that a cut never splits a character; a byte that
+    // starts none is escaped like a control character.
+    std::size_t length = c < 0x80   ? 1
+                         : c < 0xC0 ? 0
+                         : c < 0xE0 ? 2
+                         : c < 0xF0 ? 3
+                         : c < 0xF8 ? 4
+                                    : 0;
+    for (std::size_t k = 1; k < length; ++k) {
+      if (i + k >= word.size() || (static_cast<unsigned char>(word[i + k]) & 0xC0) != 0x80) {
+        length = 0;
+      }
+    }
+    if (c < 0x20 || c == 0x7F || length == 0) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+      ++i;
+      continue;
+    }
+    if (c == '"' || c == '\\') out += '\\';
+    out.append(word, i, length);
+    i += length;
+  }
+  out += '"';
+  return out;
+}
+
+bool isShotName(const std::string& name) {
+  // The form name and ".png" are added to it; the whole must fit a file name anywhere.
+  if (name.empty() || name.size() > 100 || name[0] == '.') return false;
+  for (char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_' || c == '.';
+    if (!plain) return false;
+  }
+  return true;
+}
+
 std::pair<std::string, std::string> splitName(const std::string& name) {
   const auto dot = name.find('.');
   if (dot == std::string::npos) return {name, {}};
@@ -81,8 +153,17 @@ const std::map<std::string, Arity>& commands() {
       {"wait", {1, 1, "wait MS"}},
       {"dump", {0, 1, "dump [FORM]"}},
       {"shot", {1, 1, "shot NAME"}},
+      {"set", {2, 2, "set F5.TextN \"VALUE\""}},
   };
   return table;
+}
+
+// "F5.Text1" to "F5.Text16", written as the game names them.
+bool isSlotName(const std::string& name) {
+  for (int i = 1; i <= 16; ++i) {
+    if (name == "F5.Text" + std::to_string(i)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -140,16 +221,16 @@ std::optional<Command> parseLine(const std::string& text, int line) {
   words.erase(words.begin());
   quoted.erase(quoted.begin());
   const auto found = commands().find(cmd.verb);
-  if (found == commands().end()) fail(line, "unknown command \"" + cmd.verb + "\"");
+  if (found == commands().end()) fail(line, "unknown command " + shown(cmd.verb));
   const Arity& arity = found->second;
   if (words.size() < arity.min || words.size() > arity.max) {
     fail(line, std::string("wrong number of arguments; usage: ") + arity.usage);
   }
   for (std::size_t k = 0; k < words.size(); ++k) {
-    const bool textArgument = cmd.verb == "type" && k == 1;
+    const bool textArgument = (cmd.verb == "type" || cmd.verb == "set") && k == 1;
     if (quoted[k] != textArgument) {
       fail(line, textArgument ? "the text must be written in double quotes"
-                              : "only the text of \"type\" is written in quotes");
+                              : "only the text of \"type\" and \"set\" is written in quotes");
     }
   }
   if (cmd.verb == "click" && words.size() == 2) {
@@ -165,6 +246,13 @@ std::optional<Command> parseLine(const std::string& text, int line) {
   if (cmd.verb == "key" && words[1] != "enter" && words[1] != "space") {
     fail(line, "the key is enter or space");
   }
+  if (cmd.verb == "shot" && !isShotName(words[0])) {
+    fail(line, shown(words[0]) +
+                   " is not a plain name for pictures (letters, digits, -, _ and ., not first .)");
+  }
+  if (cmd.verb == "set" && !isSlotName(words[0])) {
+    fail(line, "only F5.Text1 to F5.Text16 can be set, not " + shown(words[0]));
+  }
   cmd.words = std::move(words);
   cmd.quoted = std::move(quoted);
   return cmd;
@@ -173,10 +261,10 @@ std::optional<Command> parseLine(const std::string& text, int line) {
 int parseTwips(const std::string& word, int line) {
   std::size_t i = 0;
   if (!word.empty() && word[0] == '-') i = 1;
-  if (i == word.size() || word.size() - i > 9) fail(line, "\"" + word + "\" is not a whole number");
+  if (i == word.size() || word.size() - i > 9) fail(line, shown(word) + " is not a whole number");
   int value = 0;
   for (; i < word.size(); ++i) {
-    if (word[i] < '0' || word[i] > '9') fail(line, "\"" + word + "\" is not a whole number");
+    if (word[i] < '0' || word[i] > '9') fail(line, shown(word) + " is not a whole number");
     value = value * 10 + (word[i] - '0');
   }
   return word[0] == '-' ? -value : value;
@@ -188,21 +276,21 @@ long long parseMillis(const std::string& word, int line) {
   std::size_t i = 0;
   int digits = 0;
   for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
-    if (++digits > 12) fail(line, "\"" + word + "\" is too long a wait");
+    if (++digits > 12) fail(line, shown(word) + " is too long a wait");
     whole = whole * 10 + (word[i] - '0');
   }
-  if (digits == 0) fail(line, "\"" + word + "\" is not a number of milliseconds");
+  if (digits == 0) fail(line, shown(word) + " is not a number of milliseconds");
   if (i < word.size()) {
-    if (word[i] != '.') fail(line, "\"" + word + "\" is not a number of milliseconds");
+    if (word[i] != '.') fail(line, shown(word) + " is not a number of milliseconds");
     ++i;
     int decimals = 0;
     for (; i < word.size(); ++i) {
       if (word[i] < '0' || word[i] > '9' || ++decimals > 3) {
-        fail(line, "\"" + word + "\" is not a number of milliseconds (at most three decimals)");
+        fail(line, shown(word) + " is not a number of milliseconds (at most three decimals)");
       }
       micros = micros * 10 + (word[i] - '0');
     }
-    if (decimals == 0) fail(line, "\"" + word + "\" is not a number of milliseconds");
+    if (decimals == 0) fail(line, shown(word) + " is not a number of milliseconds");
     for (; decimals < 3; ++decimals) micros *= 10;
   }
   return whole * 1000 + micros;

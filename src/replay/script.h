@@ -2,6 +2,7 @@
 // quotes with \" and \\ as its only escapes.
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +18,27 @@ struct ScriptError {
 struct Command {
   int line = 0;
   std::string source;  // the line as written, without surrounding blanks
-  std::string verb;    // click, down, move, path, type, key, close, ok, wait, dump, shot
+  std::string verb;    // click, down, move, path, type, key, close, ok, wait, dump, shot, set
   std::vector<std::string> words;  // the arguments, quotes removed
   std::vector<bool> quoted;        // per argument: was it written in quotes
+};
+
+// Reads a script line by line: LF, CRLF and a lone CR all end a line, and a UTF-8 byte-order
+// mark before the first line is not part of it. Never reads past the end of the line it
+// returns, so a script fed through a pipe gets each line carried out as soon as it arrives.
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : in_(in) {}
+  // The next line without its line end; false at the end of the input.
+  bool next(std::string& line);
+  // Lines read so far.
+  int number() const { return number_; }
+  bool failed() const { return in_.bad(); }
+
+ private:
+  std::istream& in_;
+  int number_ = 0;
+  bool afterCr_ = false;  // a LF right after a CR ends nothing
 };
 
 // Splits one line into a command. Returns nothing for blank and comment lines; throws
@@ -34,6 +53,14 @@ std::string quote(const std::string& text);
 
 // "Form4.Image7" -> {"Form4", "Image7"}; a name without a dot gives an empty control.
 std::pair<std::string, std::string> splitName(const std::string& name);
+
+// A word of the script as an error message shows it: quoted, control characters escaped, and
+// cut short when it is too long to read.
+std::string shown(const std::string& word);
+
+// A name `shot` may use for its pictures: letters, digits, '-', '_' and '.', not starting with a
+// dot, so that the pictures stay in their folder.
+bool isShotName(const std::string& name);
 
 // Parses a whole number of twips; throws ScriptError on anything else.
 int parseTwips(const std::string& word, int line);

@@ -139,16 +139,16 @@ class Shots : public replay::ShotWriter {
  public:
   explicit Shots(QString directory) : directory_(std::move(directory)) {}
 
-  void shot(const std::string& name, core::Runtime& runtime,
-            const std::vector<std::string>& boxes) override {
+  std::optional<std::string> shot(const std::string& name, core::Runtime& runtime,
+                                  const std::vector<std::string>& boxes) override {
     const QString prefix = directory_ + QLatin1Char('/') + QString::fromStdString(name);
     for (core::Form* form : runtime.loadOrder()) {
       if (!form->visible()) continue;
       FormWindow& w = windowOf(*form);
       w.syncAll();
-      save(windowPicture(w, w.windowTitle()), prefix + QLatin1Char('-') +
-                                                  QString::fromStdString(form->name()) +
-                                                  QStringLiteral(".png"));
+      const QString path =
+          prefix + QLatin1Char('-') + QString::fromStdString(form->name()) + QStringLiteral(".png");
+      if (!save(windowPicture(w, w.windowTitle()), path)) return cannotWrite(path);
     }
     for (std::size_t i = 0; i < boxes.size(); ++i) {
       MessageBox box(QString::fromStdString(boxes[i]));
@@ -156,10 +156,12 @@ class Shots : public replay::ShotWriter {
       box.setWindowModality(Qt::NonModal);
       box.show();
       const QString suffix = i == 0 ? QString() : QString::number(i + 1);
-      save(windowPicture(box, box.windowTitle()),
-           prefix + QStringLiteral("-msgbox") + suffix + QStringLiteral(".png"));
+      const QString path = prefix + QStringLiteral("-msgbox") + suffix + QStringLiteral(".png");
+      const bool saved = save(windowPicture(box, box.windowTitle()), path);
       box.hide();
+      if (!saved) return cannotWrite(path);
     }
+    return std::nullopt;
   }
 
  private:
@@ -173,10 +175,10 @@ class Shots : public replay::ShotWriter {
     return *w;
   }
 
-  static void save(const QImage& picture, const QString& path) {
-    if (!picture.save(path, "PNG")) {
-      std::cerr << "dokasuka2: cannot write " << path.toStdString() << '\n';
-    }
+  static bool save(const QImage& picture, const QString& path) { return picture.save(path, "PNG"); }
+
+  static std::string cannotWrite(const QString& path) {
+    return "cannot write the picture " + path.toStdString();
   }
 
   QString directory_;

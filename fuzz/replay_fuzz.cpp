@@ -1,0 +1,49 @@
+// Fuzzes a whole replay: the script reader, the runtime and every screen of the game in one
+// process. Whatever the script, the run ends with its end, the program's end or one error line,
+// and the transcript keeps its shape: a time on every line, never going back, nothing after
+// the end.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "replay/replay.h"
+
+namespace {
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+void checkTranscript(const std::string& transcript) {
+  std::istringstream in(transcript);
+  long long last = 0;
+  bool ended = false;
+  for (std::string line; std::getline(in, line);) {
+    require(!ended);
+    std::size_t i = 0;
+    long long time = 0;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
+      time = time * 10 + (line[i++] - '0');
+    require(i > 0 && i < line.size() && line[i] == ' ' && time >= last);
+    last = time;
+    ended = line.compare(i + 1, std::string::npos, "end") == 0;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
+  std::ostringstream transcript;
+  replay::Replay replay(script, transcript, "fuzz");
+  // A minute of game time keeps each run short; the day a real script may take costs the
+  // same per minute.
+  replay.setClockLimit(core::Micros{60} * 1000 * 1000);
+  const replay::Outcome outcome = replay.run();
+  require(outcome.status == 0 || outcome.status == 2);
+  require((outcome.status == 2) == !outcome.error.empty());
+  checkTranscript(transcript.str());
+  return 0;
+}
