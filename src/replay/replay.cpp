@@ -129,8 +129,7 @@ Outcome Replay::run(const std::string& firstForm,
   return outcome;
 }
 
-Executor::Executor(std::istream& script, core::Runtime& runtime, core::Micros& clock,
-                   Writer write)
+Executor::Executor(std::istream& script, core::Runtime& runtime, core::Micros& clock, Writer write)
     : script_(script), runtime_(&runtime), clock_(clock), write_(std::move(write)) {}
 
 bool Executor::step() {

@@ -20,6 +20,7 @@
 #include "view_qt/message_box.h"
 
 class QEventLoop;
+class QWindow;
 
 namespace view {
 
@@ -58,6 +59,10 @@ class Game final : public QObject, public core::Host, public FormInput {
   FormWindow* window(const std::string& form) const;
   // The open message boxes, innermost last.
   const std::vector<MessageBox*>& messageBoxes() const { return boxes_; }
+  // The window a message box opened now belongs to: the front-most window the player plays in,
+  // or the box that is open already.
+  QWidget* owner() const;
+  QWidget* frontWindow() const;
   // Runs the timers that are due by the clock, as the wake-up timer does.
   void wake();
   // The game's clock: microseconds of play, a continued game's earlier play included.
@@ -91,6 +96,8 @@ class Game final : public QObject, public core::Host, public FormInput {
   void record(const std::string& command);
   void trace(const core::TraceEvent& event);
   FormWindow& ensureWindow(core::Form& form);
+  void toFront(core::Form& form);
+  void focusWindowChanged(QWindow* focused);
 
   struct Press {
     core::Form* form;
@@ -107,6 +114,7 @@ class Game final : public QObject, public core::Host, public FormInput {
   replay::Executor* executor_ = nullptr;
   std::vector<core::Form*> shownWhileReplaying_;
   std::map<core::Form*, std::unique_ptr<FormWindow>> windows_;
+  std::vector<core::Form*> stacking_;  // visible forms, the front-most last
   std::vector<MessageBox*> boxes_;
   std::vector<QEventLoop*> loops_;
   QTimer wakeTimer_;

@@ -275,7 +275,11 @@ TEST(Continue, AGameKilledAnywhereGoesOnToTheSameEnd) {
         EXPECT_EQ(window != nullptr && window->isVisible(), form->visible()) << form->name();
       }
       EXPECT_EQ(game.messageBoxes().size(), static_cast<std::size_t>(game.runtime().modalDepth()));
-      for (view::MessageBox* box : game.messageBoxes()) EXPECT_TRUE(box->isVisible());
+      for (view::MessageBox* box : game.messageBoxes()) {
+        EXPECT_TRUE(box->isVisible());
+        // Kept in front of the game's window, as a box opened in play is.
+        EXPECT_TRUE(box->parentWidget() != nullptr && box->parentWidget()->isVisible());
+      }
       player.play(c.at, commands.size(), {});
     });
     std::istringstream script(found.script);

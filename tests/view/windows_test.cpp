@@ -100,6 +100,7 @@ TEST(Windows, ClientAreaIsTheDesignSizeInPixelsForEveryScreen) {
     EXPECT_EQ(w->minimumSize(), expected) << "the player cannot resize it";
     EXPECT_EQ(w->maximumSize(), expected);
     EXPECT_EQ(w->windowTitle().toStdString(), design.caption);
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint) << "fixed in size";
   }
 }
 
