@@ -7,6 +7,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(DOKASUKA_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
 
+# The game links only system libraries: no run path, which Qt's project setup would otherwise add.
+set_target_properties(dokasuka2 PROPERTIES INSTALL_RPATH "")
 install(TARGETS dokasuka2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${DOKASUKA_PACKAGING}/${DOKASUKA_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -64,8 +66,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/dokasuka2/dokasuka2)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small Japanese adventure game about a cow in town")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "small Japanese adventure game about a cow in town
-ドカスカ2 is a single-player adventure game for the desktop, in Japanese.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ドカスカ2 is a single-player adventure game for the desktop, in Japanese.
 You guide a cow whose boss has ordered him to plant a home-made bomb (a
 plastic bottle filled with dry ice) on the city mayor: explore the town,
 meet people, collect items, earn and spend money, fight three battles and
@@ -75,4 +76,7 @@ your clicks and their timing alone.")
 # plugin, and the two fonts every caption is drawn in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland, fonts-ipafont-gothic, fonts-ipafont-mincho")
+# Debian keeps games in /usr/games, while an install into any other prefix uses bin/ like every
+# program; the package's tree is moved there after CPack has installed it.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian_games_dir.cmake)
 include(CPack)

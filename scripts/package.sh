@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev dpkg-dev file
 
-# The flags every Debian package is built with: fortified, stack-protected, read-only relocations.
+# The flags Debian builds its packages with, all hardening on: fortified, stack-protected,
+# relocations read-only and bound at start.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 ldflags="$(dpkg-buildflags --get LDFLAGS)"
 cmake --preset package -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null

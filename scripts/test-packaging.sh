@@ -117,6 +117,12 @@ printf '%s\n' fonts-ipafont-gothic fonts-ipafont-mincho libc6 libgcc-s1 libqt6co
 while read -r p; do fail "the package does not depend on $p"; done < <(comm -23 "$tmp/wanted" "$tmp/depends")
 while read -r p; do fail "the package depends on $p as well"; done < <(comm -13 "$tmp/wanted" "$tmp/depends")
 
+# The package holds the same files as the install, under /usr, with the game in /usr/games.
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' | LC_ALL=C sort >"$tmp/deb-tree"
+sed 's|^bin/|games/|' "$tmp/expected" | LC_ALL=C sort >"$tmp/deb-expected"
+while read -r file; do fail "the package lacks /usr/$file"; done < <(comm -23 "$tmp/deb-expected" "$tmp/deb-tree")
+while read -r file; do fail "the package has the unexpected /usr/$file"; done < <(comm -13 "$tmp/deb-expected" "$tmp/deb-tree")
+
 lintian --fail-on error --display-info "$deb" | tee "$tmp/lintian.log" || fail "lintian finds errors"
 
 echo "== installing the package with apt"
@@ -129,13 +135,15 @@ if ! apt_install "$root/$deb"; then
   apt-get update -qq -o DPkg::Lock::Timeout=300 >/dev/null 2>&1 || true
   apt_install "$root/$deb" || { cat "$tmp/apt.log"; fail "apt-get install ./$deb"; }
 fi
-if [ -x /usr/bin/dokasuka2 ]; then
+if [ -x /usr/games/dokasuka2 ]; then
   [ "$(dpkg-query -W -f='${Version}' dokasuka2)" = "$version" ] || fail "dpkg lists another version"
-  play_demo "installed package" /usr/bin/dokasuka2
+  play_demo "installed package" /usr/games/dokasuka2
+else
+  fail "apt-get install ./$deb left no /usr/games/dokasuka2"
 fi
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 dokasuka2 >/dev/null
 installed_deb=no
-[ -e /usr/bin/dokasuka2 ] && fail "/usr/bin/dokasuka2 is still there after removing the package"
+[ -e /usr/games/dokasuka2 ] && fail "/usr/games/dokasuka2 is still there after removing the package"
 [ -e /usr/share/applications/$id.desktop ] && fail "the menu entry is still there after removing the package"
 
 [ "$failures" -eq 0 ] && echo "installing and packaging checks passed"
