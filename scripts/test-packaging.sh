@@ -10,6 +10,18 @@ id=io.github.dokasuka2.Dokasuka2
 
 scripts/ensure-packages.sh lintian desktop-file-utils appstream dpkg-dev file binutils gzip
 
+# Installing and removing the package needs root: directly, or through sudo without a prompt.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif sudo -n true 2>/dev/null; then
+    sudo "$@"
+  else
+    echo "installing the package needs root: run this as root or with password-less sudo" >&2
+    return 1
+  fi
+}
+
 failures=0
 fail() {
   echo "FAIL $*"
@@ -19,8 +31,8 @@ tmp=$(mktemp -d)
 installed_deb=no
 cleanup() {
   if [ "$installed_deb" = yes ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 dokasuka2 \
-      >/dev/null 2>&1 || true
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 \
+      dokasuka2 >/dev/null 2>&1 || true
   fi
   rm -rf "$tmp"
 }
@@ -127,12 +139,12 @@ lintian --fail-on error --display-info "$deb" | tee "$tmp/lintian.log" || fail "
 
 echo "== installing the package with apt"
 apt_install() {
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 \
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=300 \
     --no-install-recommends "$1" >"$tmp/apt.log" 2>&1
 }
 installed_deb=yes
 if ! apt_install "$root/$deb"; then
-  apt-get update -qq -o DPkg::Lock::Timeout=300 >/dev/null 2>&1 || true
+  as_root apt-get update -qq -o DPkg::Lock::Timeout=300 >/dev/null 2>&1 || true
   apt_install "$root/$deb" || { cat "$tmp/apt.log"; fail "apt-get install ./$deb"; }
 fi
 if [ -x /usr/games/dokasuka2 ]; then
@@ -141,7 +153,8 @@ if [ -x /usr/games/dokasuka2 ]; then
 else
   fail "apt-get install ./$deb left no /usr/games/dokasuka2"
 fi
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 dokasuka2 >/dev/null
+as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq -o DPkg::Lock::Timeout=300 dokasuka2 \
+  >/dev/null || fail "apt-get purge dokasuka2"
 installed_deb=no
 [ -e /usr/games/dokasuka2 ] && fail "/usr/games/dokasuka2 is still there after removing the package"
 [ -e /usr/share/applications/$id.desktop ] && fail "the menu entry is still there after removing the package"
