@@ -81,6 +81,8 @@ TEST(LogCheck, TellsWhichLogsCanBeContinued) {
   const Case cases[] = {
       {"a started game", kStartedGame, go, "", kStartedGame},
       {"just started", header(), go, "", header()},
+      {"left open for two days", kStartedGame + "wait 172800000\nclick Form3.Command1\n", go, "",
+       kStartedGame + "wait 172800000\nclick Form3.Command1\n"},
       {"cut in its last line", kStartedGame + "wait 25\nclick Form3.Comm", go, "",
        kStartedGame + "wait 25\n"},
       {"cut in a line that would not apply whole", kStartedGame + "click Form3.Command99", go, "",

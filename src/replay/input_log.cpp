@@ -179,6 +179,7 @@ LogCheck checkLog(const std::string& text, const Replay::Installer& install) {
   std::istringstream script(check.script);
   std::ostringstream nowhere;
   Replay dryRun(script, nowhere, "line", install);
+  dryRun.setClockLimit(kLogClockLimit);
   const Outcome outcome = dryRun.run();
   if (outcome.status != 0) {
     check.problem = outcome.error;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ struct LogCheck {
   std::string script;   // its whole lines: what a continued game replays
   bool cutOff = false;  // the last line was cut off, and is left out
 };
+
+// How far a log may move the clock. A log is the game's own record of real time, and a game left
+// open for a week is still the player's game: no day's limit as for scripts of unknown origin.
+constexpr core::Micros kLogClockLimit = std::numeric_limits<core::Micros>::max();
 
 // Reads a log's text and carries it out on a throwaway game on the virtual clock, so that a log
 // that does not apply is found before anything of it reaches the player's game.

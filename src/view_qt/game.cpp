@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "core/screen.h"
+#include "replay/input_log.h"
 #include "replay/script.h"
 
 namespace view {
@@ -93,6 +94,7 @@ void Game::resume(std::istream& log, const std::string& firstForm) {
     if (options_.transcript == nullptr) return;
     *options_.transcript << logical_ / 1000 << ' ' << text << '\n';
   });
+  executor.setClockLimit(replay::kLogClockLimit);
   executor_ = &executor;
   try {
     runtime_->start(firstForm);
