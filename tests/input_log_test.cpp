@@ -155,6 +155,7 @@ TEST_F(LogFolder, TheNewestUnfinishedLogThatNoRunningGameHoldsIsContinued) {
   const fs::path ended =
       write("game-3.txt", header() + "click Form1.Command1\nclick Form2.Command1\n", 100);
   write("game-4.txt.bad", kStartedGame, 0);
+  write("game-5.txt", header() + "# the title, and then the process was killed\n", 50);
   write("notes.txt", kStartedGame, 0);
 
   auto found = replay::findContinuation(dir_);

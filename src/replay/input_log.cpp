@@ -84,6 +84,16 @@ std::string lastLine(const std::string& script) {
   return line;
 }
 
+// Whether a log holds any of the player's input, or only comments.
+bool hasInput(const std::string& script) {
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first != std::string::npos && line[first] != '#') return true;
+  }
+  return false;
+}
+
 // A name no log of this directory has yet: the start time, then the process.
 fs::path newLogName(const fs::path& directory) {
   const std::time_t now = std::time(nullptr);
@@ -269,6 +279,8 @@ Continuation findContinuation(const fs::path& directory, const Replay::Installer
     } else {
       check.problem = "it cannot be read";
     }
+    // A game killed before the player did anything is no game to go back to; an older one may be.
+    if (check.verdict == LogCheck::Verdict::Continue && !hasInput(check.script)) continue;
     if (check.verdict == LogCheck::Verdict::Finished) {
       if (lastLine(check.script) != kLogFinished) {
         std::ofstream mark(path, std::ios::binary | std::ios::app);
