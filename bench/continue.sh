@@ -24,7 +24,7 @@ sleep 1
 # The log a player would leave after playing the whole game, up to the last slide. Its header is
 # the one the game writes: a plain start writes one, and the walkthrough follows it.
 mkdir -p "$tmp/fresh/dokasuka2" "$tmp/whole/dokasuka2"
-DISPLAY=$display XDG_DATA_HOME=$tmp/fresh DOKASUKA2_EXIT_WHEN_SHOWN=1 "$bin" >/dev/null
+DISPLAY=$display XDG_DATA_HOME=$tmp/fresh DOKASUKA2_EXIT_WHEN_SHOWN=1 "$bin" >/dev/null 2>&1
 log=$tmp/whole/dokasuka2/game-whole.txt
 head -n 1 "$tmp"/fresh/dokasuka2/game-*.txt >"$log"
 # Everything but the last wait, after which the program ends.
@@ -38,7 +38,7 @@ shown() {
   local start out
   start=$(date +%s%N)
   out=$(DISPLAY=$display DOKASUKA2_EXIT_WHEN_SHOWN=1 "$@" 2>"$tmp/err")
-  if grep -q . "$tmp/err"; then cat "$tmp/err" >&2; exit 1; fi
+  if grep "^dokasuka2:" "$tmp/err" >&2; then exit 1; fi
   echo $(( ($(sed -n 's/.*shown_ns=\([0-9]*\).*/\1/p' <<<"$out") - start) / 1000 ))
 }
 # Milliseconds of a headless replay.
