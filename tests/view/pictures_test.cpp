@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QSvgRenderer>
 #include <QtMath>
 #include <map>
@@ -50,6 +51,23 @@ TEST(Pictures, EachHasExactlyItsCataloguedSize) {
   for (const auto& [name, size] : sizes) {
     EXPECT_EQ(compiledIn.count(name), 1u) << name << " is catalogued but not compiled in";
   }
+}
+
+// Qt's SVG renderer takes a face by name at run time and falls back to whatever the machine has,
+// so a picture that names a face, or leaves its lettering to one, differs from machine to machine.
+TEST(Pictures, CarryTheirLetteringAsOutlines) {
+  int pictures = 0;
+  for (const QString& file : QDir(QStringLiteral(":/pictures")).entryList(QDir::Files)) {
+    SCOPED_TRACE(file.toStdString());
+    QFile svg(QStringLiteral(":/pictures/") + file);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(svg.readAll());
+    ++pictures;
+    EXPECT_FALSE(text.contains(QStringLiteral("<text"))) << "lettering left to a face";
+    EXPECT_FALSE(text.contains(QStringLiteral("<tspan")));
+    EXPECT_FALSE(text.contains(QStringLiteral("font"), Qt::CaseInsensitive)) << "names a face";
+  }
+  EXPECT_GT(pictures, 0);
 }
 
 class NullHost : public Host {

@@ -94,10 +94,12 @@ def limb(pts, color, w, lw=LINE):
     return a + b
 
 
-def text(x, y, s, size, fill=INK, anchor="middle", weight="bold", font=FONT_GOTHIC, stroke=None, lw=0):
-    st = f' stroke="{stroke}" stroke-width="{f(lw)}"' if stroke else ""
-    return (f'<text x="{f(x)}" y="{f(y)}" font-family="{font}" font-size="{f(size)}" '
-            f'font-weight="{weight}" text-anchor="{anchor}" fill="{fill}"{st}>{s}</text>')
+def text(x, y, s, size, fill=INK, anchor="middle", weight="bold", font=FONT_GOTHIC, stroke=None, lw=0,
+         max_width=None):
+    """Lettering as outlines; `stroke` rings every letter with that colour, lw wide."""
+    if max_width:
+        size = style.fitting(s, size, max_width, font, weight == "bold")
+    return style.lettering(x, y, s, size, fill, anchor, font, weight == "bold", stroke, lw)
 
 
 def vgrad(ident, top, bottom):

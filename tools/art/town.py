@@ -73,12 +73,11 @@ def path(d, fill="none", stroke=INK, sw=LW):
     return f'<path d="{d}" fill="{fill}"{st}/>'
 
 
-def text(x, y, s, size, fill=INK, anchor="middle"):
-    """Bold lettering; a hairline stroke keeps it bold where the font has no bold face (not on
-    the tiniest signs, where it would clog the strokes of a kanji)."""
-    halo = f' stroke="{fill}" stroke-width="0.3"' if size >= 10 else ""
-    return (f'<text x="{n(x)}" y="{n(y)}" font-family="{FONT_GOTHIC}" font-size="{n(size)}" '
-            f'font-weight="bold" fill="{fill}"{halo} text-anchor="{anchor}">{s}</text>')
+def text(x, y, s, size, fill=INK, anchor="middle", max_width=None):
+    """Bold lettering, narrowed in size where it would run wider than max_width."""
+    if max_width:
+        size = style.fitting(s, size, max_width)
+    return style.lettering(x, y, s, size, fill, anchor)
 
 
 def group(body, dx=0, dy=0, scale=1.0):
