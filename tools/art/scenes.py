@@ -131,6 +131,34 @@ def burst(cx, cy, r1, r2, n, fill, lw=LINE, stroke=INK, rot=0.0):
     return poly(pts, fill, lw=lw, stroke=stroke)
 
 
+def shadow(cx, cy, rx, ry, alpha=0.22):
+    """A soft ground shadow under feet, wheels and buildings."""
+    return (f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}" fill="{BLACK}" '
+            f'fill-opacity="{f(alpha)}"/>')
+
+
+def cel(d, alpha=0.16):
+    """The shadow side of a body or a building: one darker shape laid over its colour."""
+    return f'<path d="{d}" fill="{BLACK}" fill-opacity="{f(alpha)}"/>'
+
+
+def skyline(y, color, seed, lit=None, x0=0, x1=800):
+    """A row of far-off buildings standing on y, with a few lit windows at dusk."""
+    out, x, k = "", x0, seed
+    while x < x1:
+        k = (k * 1103515245 + 12345) % 2147483648
+        w = 40 + k % 50
+        hh = 50 + (k // 64) % 90
+        out += rect(x, y - hh, w, hh + 2, color, lw=0)
+        if lit:
+            for wy in range(int(y - hh + 10), int(y - 12), 18):
+                for wx in range(int(x + 8), int(x + w - 10), 16):
+                    if (wx * 7 + wy * 3 + k) % 5 < 2:
+                        out += rect(wx, wy, 7, 9, lit, lw=0)
+        x += w + 4
+    return out
+
+
 def tree(x, y, s=1.0):
     return g(rect(-5, -30, 10, 30, WOOD, lw=2) + circ(0, -48, 26, GRASS_DARK, lw=2)
              + circ(-8, -54, 8, GRASS, lw=0), x, y, s)
@@ -256,7 +284,7 @@ def head_officer(lw=LINE):
             + path("M-7,15 Q0,12 7,15", "none", lw=lw))
 
 
-def person_def(ident, head, shirt, pants, arms="down", tie=None, extra=""):
+def person_def(ident, head, shirt, pants, arms="down", tie=None, extra="", hat=""):
     """A standing person in the friendly style; head is one of the head_* drawings.
 
     arms is "down", "up", "wave", or (left arm points, right arm points, hand points).
@@ -280,6 +308,7 @@ def person_def(ident, head, shirt, pants, arms="down", tie=None, extra=""):
         + limb(la, shirt, 13) + limb(ra, shirt, 13)
         + "".join(circ(x, y, 7, SKIN, lw=LINE) for x, y in hands)
         + g(head, 0, -160)
+        + hat
         + extra
     )
     return f'<g id="{ident}">{body}</g>'
@@ -448,8 +477,11 @@ def attack():
 
 def syringe():
     w, h = 264, 187
-    body = (rect(0, 0, w, h, "#eaffea", lw=0)
-            + circ(132, 94, 84, "#d2f5d2", lw=0)
+    # The shop's window is bright green (#80FF80): the picture is of that green, a lighter glow
+    # behind the syringe, so it sits in the window rather than on a pale card.
+    glow = "".join(circ(132, 94, r, c, lw=0) for r, c in ((92, "#94ff94"), (78, "#a8ffa8"), (62, "#c0ffc0")))
+    body = (rect(0, 0, w, h, "#80ff80", lw=0) + glow
+            + ell(140, 150, 92, 10, "#5fd45f", lw=0)
             + g(
                 rect(-78, -16, 140, 32, "#f4fbff", lw=3, rx=4)
                 + rect(-30, -12, 88, 24, "#ff8fb0", lw=0)
@@ -462,14 +494,16 @@ def syringe():
                 + path("M-70,-10 L40,-10", "none", lw=3, stroke=WHITE),
                 136, 92, 0.86, rot=-24)
             + path("M226,26 Q232,14 238,26 Q238,34 232,34 Q226,34 226,26 Z", "#ff8fb0", lw=2)
-            + text(196, 172, "よく効く！", 20, "#2f8a4a"))
+            + text(198, 176, "よく効く！", 22, "#1f6a35", stroke=WHITE, lw=1.5))
     style.write("Form14_Image1", w, h, body)
 
 
 def gabrin_house():
     w, h = 800, 600
     bg, gr = sky(w, h, "sky", "#78c0ff", "#dff1ff")
-    body = (bg + sun(690, 90, 40) + cloud(130, 90, 1.6) + cloud(420, 60, 1.1)
+    # The screen lays its name banner over the top left (x 48..513, y 8..81) and shows only the
+    # left 734 pixels: the sun and the clouds keep to the sky that stays in view.
+    body = (bg + sun(640, 70, 34) + cloud(90, 150, 1.2) + cloud(684, 160, 0.7)
             + rect(0, 430, w, 170, GRASS, lw=0) + rect(0, 500, w, 100, ROAD, lw=0) + line(0, 500, w, 500)
             # the house
             + rect(150, 230, 500, 210, WALL, lw=3)
@@ -740,17 +774,27 @@ def oyaji_portrait():
 def ending():
     w, h = 800, 600
     bg, gr = sky(w, h, "sky", "#1c2a6a", "#ffb07a")
-    fireworks = "".join(
-        "".join(line(cx, cy, cx + r * math.cos(a * 0.5236), cy + r * math.sin(a * 0.5236), lw=4, stroke=c)
-                for a in range(12)) + circ(cx, cy, 6, WHITE, lw=0)
-        for cx, cy, r, c in ((140, 110, 60, YELLOW), (650, 90, 70, COW_PINK), (420, 70, 44, "#9ff0ff"), (280, 170, 34, ROOF_ORANGE)))
+    # Multi-ring bursts in the sky between the banner (down to y 90) and the hall's roof.
+    def firework(cx, cy, r, c1, c2):
+        out = ""
+        for ring, (rr, col, width) in enumerate(((r, c1, 5), (r * 0.62, c2, 4), (r * 0.3, WHITE, 3))):
+            spokes = 16 if ring == 0 else 10
+            for k in range(spokes):
+                a = 2 * math.pi * k / spokes + ring * 0.2
+                out += line(cx + rr * 0.45 * math.cos(a), cy + rr * 0.45 * math.sin(a),
+                            cx + rr * math.cos(a), cy + rr * math.sin(a), lw=width, stroke=col)
+                out += circ(cx + rr * 1.08 * math.cos(a), cy + rr * 1.08 * math.sin(a), width * 0.7, col, lw=0)
+        return out + circ(cx, cy, 5, WHITE, lw=0)
+    fireworks = (firework(120, 200, 80, YELLOW, ROOF_ORANGE) + firework(680, 205, 86, COW_PINK, "#9ff0ff")
+                 + firework(400, 140, 42, "#9ff0ff", YELLOW) + firework(250, 130, 30, ROOF_ORANGE, WHITE)
+                 + firework(560, 128, 32, "#b8ff9a", WHITE))
     hall = (rect(230, 250, 340, 210, "#e8e2d2", lw=3) + poly([(210, 256), (400, 190), (590, 256)], STONE, lw=3)
             + window_grid(254, 290, 6, 2, 34, 40, 20, 30, lw=2.5)
             + rect(330, 200, 140, 34, WHITE, lw=3, rx=4) + text(400, 228, "市役所", 26, INK, font=FONT_MINCHO))
     body = (bg + fireworks + hall
             + rect(0, 450, w, 150, GRASS, lw=0) + line(0, 450, w, 450, lw=2)
-            + path("M40,30 L760,30 L740,60 L760,90 L40,90 L60,60 Z", RED, lw=3)
-            + text(400, 76, "任務完了！！", 46, WHITE)
+            + path("M40,20 L760,20 L740,50 L760,80 L40,80 L60,50 Z", RED, lw=3)
+            + text(400, 66, "任務完了！！", 46, WHITE)
             + use("moorin-up", 150, 560, 1.5) + use("boss-up", 650, 560, 1.5)
             + "".join(rect(x, y, 10, 6, c, lw=0) for x, y, c in ((90, 200, YELLOW), (720, 230, RED), (60, 330, ROOF_BLUE), (760, 360, GRASS),
                                                                   (230, 160, COW_PINK), (560, 150, YELLOW), (700, 180, ROOF_BLUE))))
@@ -787,16 +831,64 @@ def slides():
     slide(1, "モーリンのその後", "牧場にもどって、のんびり暮らしている。", s1,
           head + moorin_def("moorin-down", "down"))
 
-    # 2 親分: running a little ramen stall
-    s2 = (ground + rect(200, 180, 400, 240, "#c0402e", lw=3) + rect(180, 160, 440, 36, "#8a2a1e", lw=3)
-          + "".join(rect(220 + i * 90, 196, 70, 60, WHITE, lw=2.5) for i in range(4))
-          + text(255, 240, "ら", 38, "#c0402e", font=FONT_MINCHO) + text(345, 240, "ー", 38, "#c0402e", font=FONT_MINCHO)
-          + text(435, 240, "め", 38, "#c0402e", font=FONT_MINCHO) + text(525, 240, "ん", 38, "#c0402e", font=FONT_MINCHO)
-          + use("boss", 400, 480, 1.3)
-          + rect(180, 330, 440, 24, WOOD, lw=3) + rect(200, 354, 400, 126, "#8a2a1e", lw=3)
-          + ell(300, 322, 30, 10, WHITE, lw=2.5) + path("M300,300 Q296,290 302,282 M312,300 Q308,290 314,282", "none", lw=2, stroke=STONE))
+    # 2 親分: running a little ramen stall: a yatai cart at dusk, the boss behind its counter
+    # holding out a steaming bowl, his face under the noren.
+    def lantern(x, y):
+        return (line(x, y - 34, x, y - 22, lw=2)
+                + ell(x, y, 20, 24, RED, lw=2.5)
+                + cel(f"M{x + 4},{y - 23} Q{x + 22},{y} {x + 4},{y + 23} Q{x + 14},{y} {x + 4},{y - 23} Z", 0.2)
+                + "".join(path(f"M{x - 19},{y + dy} Q{x},{y + dy + 5} {x + 19},{y + dy}", "none", lw=1.2,
+                               stroke="#a02020") for dy in (-10, 0, 10))
+                + rect(x - 10, y - 27, 20, 6, INK, lw=0, rx=2) + rect(x - 10, y + 21, 20, 6, INK, lw=0, rx=2)
+                + line(x, y + 27, x, y + 38, lw=2, stroke=RED))
+
+    def wheel(x, y, r):
+        spokes = "".join(line(x, y, x + r * 0.85 * math.cos(a * math.pi / 4), y + r * 0.85 * math.sin(a * math.pi / 4),
+                              lw=3, stroke=SOIL_DARK) for a in range(8))
+        return (circ(x, y, r, "none", lw=10, stroke=SOIL_DARK) + circ(x, y, r + 5, "none", lw=2.5)
+                + circ(x, y, r - 5, "none", lw=2) + spokes + circ(x, y, 8, WOOD, lw=2.5))
+
+    noren = "".join(
+        path(f"M{226 + i * 88},186 L{310 + i * 88},186 L{310 + i * 88},244 L{226 + i * 88},244 Z", "#2d3a6e", lw=2.5)
+        + text(268 + i * 88, 230, ch, 38, WHITE, font=FONT_MINCHO)
+        for i, ch in enumerate("らーめん"))
+    s2 = (skyline(430, "#4a4470", 7, lit="#ffd98a")
+          + rect(0, 430, 800, 170, "#8f8a80", lw=0) + line(0, 430, 800, 430, lw=2)
+          + rect(0, 470, 800, 130, ROAD, lw=0) + line(0, 470, 800, 470, lw=2)
+          # a street lamp lighting the stall
+          + rect(82, 190, 8, 240, DARK, lw=0) + path("M86,192 Q86,170 110,170 L128,170", "none", lw=6, stroke=DARK)
+          + ell(128, 178, 16, 8, YELLOW, lw=2)
+          + shadow(400, 516, 270, 14)
+          # the stall: posts, roof, noren, lanterns
+          + rect(188, 178, 12, 204, WOOD, lw=2.5) + rect(600, 178, 12, 204, WOOD, lw=2.5)
+          + use("boss-bowl", 400, 488, 1.25)
+          + path("M160,186 L200,136 L600,136 L640,186 Z", "#6b3a22", lw=3)
+          + cel("M420,136 L600,136 L640,186 L420,186 Z", 0.18)
+          + rect(150, 180, 500, 12, "#8a4a2a", lw=3)
+          + noren
+          + lantern(176, 230) + lantern(624, 230)
+          # the counter and the cart below it
+          + rect(170, 378, 460, 16, "#d9a86a", lw=3)
+          + rect(190, 394, 420, 96, WOOD, lw=3)
+          + "".join(line(190, y, 610, y, lw=1.5, stroke=SOIL_DARK) for y in (418, 442, 466))
+          + cel("M470,394 L610,394 L610,490 L470,490 Z", 0.14)
+          + wheel(250, 488, 38) + wheel(550, 488, 38)
+          + rect(610, 420, 70, 10, WOOD, lw=2.5) + rect(672, 416, 10, 18, WOOD, lw=2)
+          # a bowl waiting on the counter, with chopsticks
+          + path("M226,366 Q226,380 250,380 Q274,380 274,366 Z", WHITE, lw=2.5) + line(222, 366, 278, 366, lw=2.5)
+          + line(520, 372, 566, 360, lw=2.5, stroke=SOIL_DARK) + line(522, 376, 568, 366, lw=2.5, stroke=SOIL_DARK))
+    # his arms bent at the elbows, both hands round the bowl he holds out
+    hold = ([(-26, -124), (-50, -104), (-32, -120)], [(26, -124), (50, -104), (32, -120)], [(-33, -120), (33, -120)])
+    bowl = (path("M-32,-126 Q-32,-96 0,-96 Q32,-96 32,-126 Z", WHITE, lw=2.5)
+            + rect(-34, -130, 68, 6, "#f3c050", lw=2, rx=3)
+            + path("M-22,-102 Q0,-106 22,-102", "none", lw=2, stroke=RED)
+            + circ(-34, -118, 7, SKIN, lw=LINE) + circ(34, -118, 7, SKIN, lw=LINE)
+            + path("M-40,-134 Q-48,-146 -42,-158 Q-36,-168 -44,-178 M40,-134 Q48,-146 42,-158 Q36,-168 44,-178 "
+                   "M-8,-132 Q-14,-140 -8,-148", "none", lw=2.5, stroke="#f4f4fa"))
     slide(2, "親分のその後", "足を洗って、ラーメン屋をはじめた。", s2,
-          person_def("boss", head_boss(), "#7a3a8a", INK, tie=YELLOW))
+          person_def("boss-bowl", head_boss(), WHITE, INK, arms=hold, extra=bowl,
+                     hat=rect(-24, -196, 48, 12, WHITE, lw=2, rx=3)),
+          top="#3b3f7a", bottom="#f2a46a")
 
     # 3 ジェントルマン: a waiter at the pasta restaurant
     s3 = (ground + rect(120, 150, 560, 260, WALL, lw=3) + rect(100, 130, 600, 30, ROOF_GREEN, lw=3)

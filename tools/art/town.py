@@ -10,6 +10,7 @@ whether the game lays the place pictures over it or not.  Roads run between the 
 rest of each block is filled with small houses and trees that keep clear of roads and places.
 """
 
+import math
 import random
 
 import style
@@ -41,35 +42,96 @@ def n(v):
     return s if s != "-0" else "0"
 
 
+# Maps are mostly seen at 1x, where a one-pixel outline on whole-pixel coordinates smears into two
+# grey pixels and a stroke thinner than a pixel into a grey haze. So every stroke is at least one
+# device pixel (thinner ones that would vanish anyway are left out), and where a drawing sits
+# unrotated at 1x, one-pixel outlines and lines are put on pixel centres and plain fills on whole
+# pixels. _SCALE is the scale at which the drawing being made will be shown; _SNAP is whether its
+# coordinates are device pixels.
+_SCALE = [1.0]
+_SNAP = [True]
+
+
+def drawn_at(scale, fn, snap=False):
+    """Call fn() to draw something that will be shown at `scale` (rotated when snap is False)."""
+    _SCALE.append(_SCALE[-1] * scale)
+    _SNAP.append(snap and _SCALE[-1] == 1)
+    try:
+        return fn()
+    finally:
+        _SCALE.pop()
+        _SNAP.pop()
+
+
+def _width(sw):
+    """The stroke width to draw, in local units, or None for none at all."""
+    device = sw * _SCALE[-1]
+    if device < 0.5:
+        return None
+    # up to the next hundredth, the precision written, so that it never comes out under a pixel
+    return math.ceil(max(device, 1.0) / _SCALE[-1] * 100 - 1e-9) / 100
+
+
+def _centre(v):
+    """The pixel centre nearest to v."""
+    return math.floor(v) + 0.5
+
+
+def _stroke(stroke, sw):
+    w = _width(sw) if stroke else None
+    return (f' stroke="{stroke}" stroke-width="{n(w)}"', w) if w else ("", None)
+
+
 def rect(x, y, w, h, fill, stroke=INK, sw=LW, rx=0, extra=""):
-    st = f' stroke="{stroke}" stroke-width="{n(sw)}"' if stroke else ""
+    st, width = _stroke(stroke, sw)
+    if _SNAP[-1]:
+        x0, y0, x1, y1 = round(x), round(y), round(x + w), round(y + h)
+        if width == 1:
+            # the outline lies on the outermost pixels of the box
+            x0, y0, x1, y1 = x0 + 0.5, y0 + 0.5, x1 - 0.5, y1 - 0.5
+        x, y, w, h = x0, y0, max(x1 - x0, 0), max(y1 - y0, 0)
     r = f' rx="{n(rx)}"' if rx else ""
     return f'<rect x="{n(x)}" y="{n(y)}" width="{n(w)}" height="{n(h)}"{r} fill="{fill}"{st}{extra}/>'
 
 
 def circle(cx, cy, r, fill, stroke=INK, sw=LW):
-    st = f' stroke="{stroke}" stroke-width="{n(sw)}"' if stroke else ""
+    st, _ = _stroke(stroke, sw)
     return f'<circle cx="{n(cx)}" cy="{n(cy)}" r="{n(r)}" fill="{fill}"{st}/>'
 
 
 def ellipse(cx, cy, rx, ry, fill, stroke=INK, sw=LW):
-    st = f' stroke="{stroke}" stroke-width="{n(sw)}"' if stroke else ""
+    st, _ = _stroke(stroke, sw)
     return f'<ellipse cx="{n(cx)}" cy="{n(cy)}" rx="{n(rx)}" ry="{n(ry)}" fill="{fill}"{st}/>'
 
 
 def line(x1, y1, x2, y2, stroke=INK, sw=LW, extra=""):
-    return (f'<line x1="{n(x1)}" y1="{n(y1)}" x2="{n(x2)}" y2="{n(y2)}" stroke="{stroke}" '
-            f'stroke-width="{n(sw)}"{extra}/>')
+    st, width = _stroke(stroke, sw)
+    if not width:
+        return ""
+    if _SNAP[-1] and round(width) == width:
+        odd = int(width) % 2 == 1
+        snap = _centre if odd else round
+        if y1 == y2:
+            x1, x2, y1 = round(x1), round(x2), snap(y1)
+            y2 = y1
+        elif x1 == x2:
+            y1, y2, x1 = round(y1), round(y2), snap(x1)
+            x2 = x1
+    return f'<line x1="{n(x1)}" y1="{n(y1)}" x2="{n(x2)}" y2="{n(y2)}"{st}{extra}/>'
 
 
 def poly(points, fill, stroke=INK, sw=LW):
     pts = " ".join(f"{n(x)},{n(y)}" for x, y in points)
-    st = f' stroke="{stroke}" stroke-width="{n(sw)}" stroke-linejoin="round"' if stroke else ""
+    st, width = _stroke(stroke, sw)
+    st += ' stroke-linejoin="round"' if width else ""
     return f'<polygon points="{pts}" fill="{fill}"{st}/>'
 
 
 def path(d, fill="none", stroke=INK, sw=LW):
-    st = f' stroke="{stroke}" stroke-width="{n(sw)}" stroke-linecap="round" stroke-linejoin="round"' if stroke else ""
+    st, width = _stroke(stroke, sw)
+    if not width and fill == "none":
+        return ""
+    st += ' stroke-linecap="round" stroke-linejoin="round"' if width else ""
     return f'<path d="{d}" fill="{fill}"{st}/>'
 
 
@@ -154,12 +216,12 @@ def tree(cx, cy, r, col=GRASS_DARK):
 
 def bottle(x, y, ang=-15, s=1.0):
     """A plastic bottle lying on the ground, about 9 px long."""
-    body = join(
+    body = drawn_at(s, lambda: join(
         rect(-4.5, -1.8, 7, 3.6, "#d8f1ff", sw=0.7, rx=1.2),
         rect(-2.5, -1.8, 3, 3.6, "#4c9be8", stroke=None),
         rect(2.3, -1.1, 1.5, 2.2, ROAD_LINE, sw=0.5),
         rect(3.8, -1.3, 1.4, 2.6, RED, sw=0.5),
-    )
+    ))
     return f'<g transform="translate({n(x)},{n(y)}) rotate({n(ang)}) scale({n(s)})">{body}</g>'
 
 
@@ -952,7 +1014,7 @@ def icons():
     # section 1: the big store and its parking lot by the main street
     icon("Form4_Image8", 68, 65, 1, join(
         icon_roads([(0, 5, 68, 7), (12, 12, 7, 53)], 68, 65),
-        group(p_big_store(), 21, 15, 0.28),
+        group(drawn_at(0.28, p_big_store), 21, 15, 0.28),
         house(1, 16, 10, 9, ROOF_RED, windows=0, door=False),
         house(1, 30, 10, 9, ROOF_BLUE, windows=0, door=False),
     ), bx=8, by=56)
@@ -964,7 +1026,7 @@ def icons():
         line(41, 24.5, 63, 24.5, INK, 1), line(41, 34.5, 63, 34.5, INK, 1),
         house(2, 4, 12, 11, ROOF_GREEN, windows=0),
         house(20, 4, 12, 11, ROOF_ORANGE, windows=0),
-        group(p_gabrin(), 21, 36, 0.85),
+        group(drawn_at(0.85, p_gabrin), 21, 36, 0.85),
         group(p_bottle_house(20, 24, ROOF_BLUE, 10), 2, 36),
     ), bx=57, by=8)
     # section 3: the restaurant and the office by the railway
@@ -974,8 +1036,8 @@ def icons():
         railway(0, 48, 59, 48),
         house(2, 1, 11, 10, ROOF_BLUE, windows=0),
         house(29, 1, 11, 10, ROOF_RED, windows=0),
-        group(p_office(), 2, 22, 0.6),
-        group(p_restaurant(), 31, 22, 0.78),
+        group(drawn_at(0.6, p_office), 2, 22, 0.6),
+        group(drawn_at(0.78, p_restaurant), 31, 22, 0.78),
     ), bx=51, by=7.5)
     # section 4: the drugstore and the school ground
     icon("Form4_Image11", 57, 54, 4, join(
@@ -985,7 +1047,7 @@ def icons():
         rect(38, 7, 19, 6, GRASS, stroke=None, rx=3),
         house(2, 4, 11, 10, ROOF_GREEN, windows=0),
         house(15, 4, 11, 10, ROOF_RED, windows=0),
-        group(p_drugstore(), 28, 28, 0.5),
+        group(drawn_at(0.5, p_drugstore), 28, 28, 0.5),
         house(3, 27, 11, 9, ROOF_ORANGE, windows=0),
     ), bx=8, by=46.5)
     # section 6: the temple and its cemetery (a wide, low icon)
