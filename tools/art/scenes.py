@@ -211,15 +211,26 @@ def head_base(lw, skin=SKIN):
     return (ell(-26, 2, 5, 7, skin, lw=lw) + ell(26, 2, 5, 7, skin, lw=lw) + circ(0, 0, 26, skin, lw=lw))
 
 
-def head_gentleman(lw=LINE):
+def head_gentleman(lw=LINE, panic=False):
+    hat = rect(-22, -24, 44, 6, INK, lw=0) + rect(-16, -56, 32, 34, INK, lw=0, rx=2) + rect(-16, -32, 32, 6, RED, lw=0)
+    if panic:
+        # the hat knocked askew and lifting off; eyes wide, mouth open in a yell, a drop of sweat
+        hat = g(hat, 6, -8, rot=-24)
+        eyes = (circ(-9, -3, 6, WHITE, lw=lw) + circ(9, -3, 6, WHITE, lw=lw)
+                + circ(-8, -2, 2.2, INK, lw=0) + circ(8, -2, 2.2, INK, lw=0)
+                + path("M-15,-13 L-4,-10 M15,-13 L4,-10", "none", lw=lw))
+        mouth = ell(0, 17, 6, 6, "#7a2a2a", lw=lw)
+        sweat = path("M-30,-16 Q-34,-8 -30,-6 Q-26,-8 -30,-16 Z", "#8fd8ff", lw=lw * 0.6)
+    else:
+        eyes = (circ(-9, -3, 3, INK, lw=0) + circ(9, -3, 3, INK, lw=0)
+                + circ(9, -3, 7, "none", lw=lw) + path("M16,-1 Q20,14 14,26", "none", lw=lw * 0.6, stroke="#c9a030"))
+        mouth = path("M-5,17 Q0,19 5,17", "none", lw=lw)
+        sweat = ""
     return (head_base(lw)
             + path("M-26,-4 Q-28,-18 -18,-20 L-18,-6 Z M26,-4 Q28,-18 18,-20 L18,-6 Z", "#9a9aa8", lw=lw)
-            + rect(-22, -24, 44, 6, INK, lw=0) + rect(-16, -56, 32, 34, INK, lw=0, rx=2)
-            + rect(-16, -32, 32, 6, RED, lw=0)
-            + circ(-9, -3, 3, INK, lw=0) + circ(9, -3, 3, INK, lw=0)
-            + circ(9, -3, 7, "none", lw=lw) + path("M16,-1 Q20,14 14,26", "none", lw=lw * 0.6, stroke="#c9a030")
+            + hat + eyes
             + path("M-16,12 Q-10,4 0,8 Q10,4 16,12 Q10,9 0,12 Q-10,9 -16,12 Z", "#5a4636", lw=lw * 0.6)
-            + path("M-5,17 Q0,19 5,17", "none", lw=lw))
+            + mouth + sweat)
 
 
 def head_boss(lw=LINE):
@@ -284,7 +295,7 @@ def head_officer(lw=LINE):
             + path("M-7,15 Q0,12 7,15", "none", lw=lw))
 
 
-def person_def(ident, head, shirt, pants, arms="down", tie=None, extra="", hat=""):
+def person_def(ident, head, shirt, pants, arms="down", tie=None, extra="", hat="", kick=False):
     """A standing person in the friendly style; head is one of the head_* drawings.
 
     arms is "down", "up", "wave", or (left arm points, right arm points, hand points).
@@ -301,8 +312,10 @@ def person_def(ident, head, shirt, pants, arms="down", tie=None, extra="", hat="
     else:
         la, ra, hands = arms
     body = (
-        limb([(-12, -70), (-13, -10)], pants, 15) + limb([(12, -70), (13, -10)], pants, 15)
-        + ell(-16, -6, 13, 7, INK, lw=0) + ell(16, -6, 13, 7, INK, lw=0)
+        (limb([(-12, -70), (-24, -40), (-20, -8)], pants, 15) + limb([(12, -70), (26, -48), (34, -22)], pants, 15)
+         + ell(-24, -6, 13, 7, INK, lw=0, rot=-10) + ell(40, -20, 13, 7, INK, lw=0, rot=-35) if kick else
+         limb([(-12, -70), (-13, -10)], pants, 15) + limb([(12, -70), (13, -10)], pants, 15)
+         + ell(-16, -6, 13, 7, INK, lw=0) + ell(16, -6, 13, 7, INK, lw=0))
         + path("M-30,-66 L-28,-126 Q0,-138 28,-126 L30,-66 Z", shirt, lw=LINE)
         + (path("M-4,-130 L4,-130 L6,-104 L0,-96 L-6,-104 Z", tie, lw=1.5) if tie else "")
         + limb(la, shirt, 13) + limb(ra, shirt, 13)
@@ -457,21 +470,32 @@ def head_goon(lw=LINE, hair=INK):
 
 
 def attack():
-    """リンチ: two men hold the gentleman up by his arms."""
+    """リンチ: two men have the gentleman by the arms and lift him off his feet."""
     w, h = 164, 141
-    s = 0.58
-    # the men's near arms reach up to the gentleman's raised hands
-    grab = ([(-26, -124), (-38, -96), (-40, -74)], [(26, -124), (40, -150), (31, -181)], [(-40, -72), (31, -183)])
-    defs = (person_def("gent-held", head_gentleman(), SUIT, SUIT, arms="up", tie=RED)
+    s = 0.54
+    gx, gy = 82, 124  # the gentleman's feet, well above the ground at y 134
+    # his arms thrown out sideways, his legs kicking
+    flail = ([(-26, -124), (-52, -124), (-74, -132)], [(26, -124), (52, -124), (74, -132)], [(-76, -133), (76, -133)])
+    # each man's near hand grips the gentleman's wrist, his far hand his forearm
+    wrist = ((gx - 76 * s) - 20) / s, ((gy - 133 * s) - 134) / s
+    fore = ((gx - 56 * s) - 20) / s, ((gy - 126 * s) - 134) / s
+    grab = ([(-26, -124), (-4, -140), (fore[0] - 4, fore[1])], [(26, -124), (36, -150), (wrist[0] + 2, wrist[1])],
+            [fore, wrist])
+    defs = (person_def("gent-held", head_gentleman(panic=True), SUIT, SUIT, arms=flail, tie=RED, kick=True)
             + person_def("goon-a", head_goon(hair=INK), "#5a6a8a", INK, arms=grab)
             + person_def("goon-b", head_goon(hair=BROWN), "#8a4a4a", INK, arms=grab))
     body = (rect(0, 0, w, h, "#fff2c0", lw=0)
-            + burst(82, 70, 80, 58, 14, "#ffe27a", lw=0)
-            + use("gent-held", 82, 134, s)
-            + use("goon-a", 36, 137, s) + use("goon-b", 128, 137, s, flip=True)
-            + path("M70,40 L76,46 M94,40 L88,46", "none", lw=1.5)
-            + burst(144, 22, 12, 6, 5, YELLOW, lw=1.2) + burst(22, 128, 10, 5, 5, YELLOW, lw=1.2)
-            + text(4, 16, "リンチ！", 14, RED, anchor="start"))
+            + burst(82, 66, 82, 58, 14, "#ffe27a", lw=0)
+            + rect(0, 134, w, 7, "#e8d49a", lw=0) + line(0, 134, w, 134, lw=1)
+            + shadow(20, 135, 20, 3) + shadow(144, 135, 20, 3) + shadow(82, 136, 14, 2.5, 0.14)
+            # he kicks the air: motion lines round his feet
+            + path("M58,126 Q64,131 70,128 M94,128 Q100,131 106,126 M104,112 L112,108 M104,118 L113,117",
+                   "none", lw=1.5)
+            + use("gent-held", gx, gy, s)
+            + use("goon-a", 20, 134, s) + use("goon-b", 144, 134, s, flip=True)
+            + path("M60,10 L66,17 M104,10 L98,17", "none", lw=1.5)
+            + burst(150, 14, 10, 5, 5, YELLOW, lw=1.2)
+            + text(4, 17, "リンチ！", 14, RED, anchor="start", stroke=WHITE, lw=1))
     style.write("Form13_Picture2", w, h, body, defs)
 
 
@@ -745,30 +769,51 @@ def climbers():
 
 
 def head_oyaji(lw=LINE):
+    """オヤジ: bald on top with a grey fringe round the sides, heavy brows in a frown, stubble."""
+    fringe = "#8a8690"
+    stubble = "".join(circ(x, y, 0.5, "#8a7060", lw=0)
+                      for x, y in ((-15, 14), (-11, 18), (-7, 21), (-2, 22), (3, 22), (8, 21), (12, 18), (16, 14),
+                                   (-13, 21), (-8, 25), (-3, 26), (2, 26), (7, 25), (12, 22), (-18, 9), (18, 9),
+                                   (-5, 18), (5, 18)))
     return (head_base(lw, "#f0c090")
-            + path("M-26,-6 Q-28,-20 -20,-22 L-18,-8 Z M26,-6 Q28,-20 20,-22 L18,-8 Z", "#4a3a30", lw=lw * 0.7)
-            + path("M-20,18 Q0,34 20,18 Q22,8 18,4 Q0,14 -18,4 Q-22,8 -20,18 Z", "#d6a878", lw=0)
-            + path("M-18,-12 L-4,-6 M18,-12 L4,-6", "none", lw=lw * 2.2)
-            + circ(-9, -1, 2.8, INK, lw=0) + circ(9, -1, 2.8, INK, lw=0)
-            + path("M-3,2 L-4,9 L3,9", "none", lw=lw * 0.8)
-            + path("M-9,16 Q0,12 9,16", "none", lw=lw * 1.2)
-            + path("M-6,-24 Q-4,-20 -6,-16 M2,-25 Q4,-21 2,-17", "none", lw=lw * 0.6)
-            + "".join(circ(x, y, 0.7, "#7a5a40", lw=0) for x, y in ((-12, 20), (-6, 24), (0, 25), (6, 24), (12, 20), (-9, 22), (9, 22), (-3, 21), (3, 21))))
+            # the shadow side of the face, away from the light
+            + cel("M10,-24 Q30,-10 24,14 Q16,26 2,26 Q18,10 10,-24 Z", 0.1)
+            # the fringe: a band of grey hair hugging the sides and the back, ragged at its top
+            + path("M-25,10 A26,26 0 0 1 -23,-13 L-20,-10 L-21,-16 L-17,-9 Q-21,-2 -19,6 Z "
+                   "M25,10 A26,26 0 0 0 23,-13 L20,-10 L21,-16 L17,-9 Q21,-2 19,6 Z", fringe, lw=lw * 0.6)
+            + path("M-6,-22 Q-4,-18 -6,-14 M2,-23 Q4,-19 2,-15", "none", lw=lw * 0.5)
+            # eyes with whites under heavy brows drawn down in a frown
+            + ell(-10, -1, 5.5, 4.5, WHITE, lw=lw * 0.7) + ell(10, -1, 5.5, 4.5, WHITE, lw=lw * 0.7)
+            + circ(-9, 0, 2.4, INK, lw=0) + circ(9, 0, 2.4, INK, lw=0)
+            + path("M-18,-10 L-4,-5 L-4,-8 L-17,-14 Z M18,-10 L4,-5 L4,-8 L17,-14 Z", "#6a6670", lw=lw * 0.6)
+            + path("M-2,-7 L0,-4 L2,-7", "none", lw=lw * 0.6)
+            # a big nose, a downturned mouth
+            + path("M-2,1 Q-6,10 -2,11 Q2,12 4,9", "none", lw=lw * 0.8)
+            + path("M-9,18 Q0,13 9,18", "none", lw=lw * 1.2)
+            + stubble)
 
 
 def oyaji_portrait():
     w, h = 379, 484
-    bg = (rect(0, 0, w, h, "#ffd0c0", lw=0)
-          + burst(190, 220, 300, 200, 18, "#ffb8a0", lw=0))
+    # a shop-front backdrop: shelves of goods behind him, warm light from the left
+    bg = (rect(0, 0, w, h, "#f3dcc0", lw=0)
+          + "".join(rect(0, y, w, 10, "#c9a070", lw=2) for y in (120, 230))
+          + "".join(rect(14 + i * 46 + (j % 2) * 8, y - 34, 30, 34, c, lw=2, rx=3)
+                    for j, y in enumerate((120, 230))
+                    for i, c in enumerate((ROOF_ORANGE, GRASS, YELLOW, RED, ROOF_BLUE, COW_PINK, ROOF_GREEN, WHITE)))
+          + rect(0, 0, w, h, "url(#oyaji-light)", lw=0))
     bust = (path("M10,484 Q20,360 110,330 L269,330 Q359,360 369,484 Z", "#5a5f6e", lw=4)
+            + cel("M200,330 L269,330 Q359,360 369,484 L200,484 Z", 0.14)
             + path("M160,330 L190,400 L220,330 Z", WHITE, lw=3)
             + path("M180,336 L200,336 L196,350 L206,420 L190,440 L174,420 L184,350 Z", "#b02a2a", lw=3)
             + path("M110,330 L170,470 M269,330 L210,470", "none", lw=3)
-            + rect(230, 380, 60, 14, "#f5f0d0", lw=2.5) + text(260, 392, "市", 12, INK, font=FONT_MINCHO)
+            # a shopkeeper's apron strap and a pen in the pocket, no lettering
+            + rect(236, 380, 48, 10, "#f5f0d0", lw=2.5) + line(250, 366, 250, 382, lw=3, stroke=ROOF_BLUE)
             + path("M60,400 Q80,440 70,484 M319,400 Q299,440 309,484", "none", lw=3))
-    body = (bg + bust + g(head_oyaji(0.8), 190, 200, 5.0)
-            + text(190, 470, "オヤジ", 30, WHITE, stroke=INK, lw=1.2))
-    style.write("Form28_Image1", w, h, body)
+    body = bg + bust + g(head_oyaji(0.8), 190, 200, 5.0)
+    defs = ('<linearGradient id="oyaji-light" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#ffffff" '
+            'stop-opacity="0.35"/><stop offset="1" stop-color="#000000" stop-opacity="0.12"/></linearGradient>')
+    style.write("Form28_Image1", w, h, body, defs)
 
 
 def ending():

@@ -135,11 +135,11 @@ def path(d, fill="none", stroke=INK, sw=LW):
     return f'<path d="{d}" fill="{fill}"{st}/>'
 
 
-def text(x, y, s, size, fill=INK, anchor="middle", max_width=None):
-    """Bold lettering, narrowed in size where it would run wider than max_width."""
+def text(x, y, s, size, fill=INK, anchor="middle", max_width=None, bold=True):
+    """Lettering (bold unless told), narrowed in size where it would run wider than max_width."""
     if max_width:
-        size = style.fitting(s, size, max_width)
-    return style.lettering(x, y, s, size, fill, anchor)
+        size = style.fitting(s, size, max_width, bold=bold)
+    return style.lettering(x, y, s, size, fill, anchor, bold=bold)
 
 
 def group(body, dx=0, dy=0, scale=1.0):
@@ -405,13 +405,27 @@ def p_bottle_house(w, h, roof, ang):
 
 
 def p_scream_house(w=28, h=31):
+    """A scream bursts out over the house: a spiked balloon with キャー above a lit window in which
+    a figure throws up her arms."""
+    spikes = []
+    for i in range(18):
+        a = math.pi * i / 9 + 0.1
+        r = 14.4 if i % 2 == 0 else 11.6
+        spikes.append((14 + r * math.cos(a), 7 + r * 0.52 * math.sin(a)))
     return join(
         rect(0, 0, w, h, BLOCK, stroke=None),
-        house(1, 1, 26, 24, ROOF_RED, wall="#fff0f4", door=True, windows=0),
-        rect(4, 18, 6, 4.5, GLASS, sw=0.6),
-        poly([(4, 18), (7, 18), (4, 22.5)], PINK, stroke=None),
-        poly([(10, 18), (7, 18), (10, 22.5)], PINK, stroke=None),
-        rect(3, 26.5, 22, 3, PINK, stroke=None, rx=1.5),
+        # the house: red roof, wall, a lit window with her silhouette, the door
+        poly([(1, 20), (14, 13.5), (27, 20)], ROOF_RED),
+        rect(3, 19, 22, 10, "#fff0f4"),
+        rect(5, 21, 9, 7, "#ffe36a"),
+        circle(9.5, 23, 1.3, INK, stroke=None),
+        path("M7.2 28 L8.2 24.6 L10.8 24.6 L11.8 28 Z", fill=INK, stroke=None),
+        path("M8.3 24.8 L6.6 21.6 M10.7 24.8 L12.4 21.6", stroke=INK, sw=1),
+        rect(17, 22, 5, 7, WOOD),
+        rect(2, 29, 24, 2, PINK, stroke=None),
+        # the scream
+        poly(spikes, COW_WHITE, stroke=RED),
+        text(14, 10.6, "キャー", 9.5, RED, bold=False),
     )
 
 
