@@ -608,15 +608,48 @@ def field_pictures():
     out, defs = field(False)
     style.write("Form17_Image1", 800, 600, "".join(out), defs)
     out, _ = field(True)
-    # the blast over the field: a white star edged in black, a black ring inside, flying clods
-    # the blast over the field: a white star edged in black, a black star inside it, flying clods
-    star = (burst(0, 0, 300, 190, 16, WHITE, lw=5, stroke=BLACK, rot=0.1)
-            + burst(0, 0, 235, 165, 16, BLACK, lw=0, rot=0.3)
-            + burst(0, 0, 200, 150, 16, WHITE, lw=0, rot=0.1))
-    clods = ((70, 80, 10), (720, 90, 40), (110, 540, 70), (700, 550, 20), (36, 300, 5), (770, 330, 60), (250, 40, 30), (560, 30, 80))
-    blast = (f'<g transform="translate(400,320) scale(1.25,0.92)">{star}</g>'
-             + text(400, 350, "ドカーン！！", 76, BLACK)
-             + "".join(g(poly([(-16, -9), (12, -16), (18, 7), (-7, 16)], BLACK, lw=0), x, y, 1, rot=a) for x, y, a in clods))
+    # The blast over the field, in black and white only: speed lines from the bomb's spot, a
+    # mushroom puff of bubbly cloud, big clods and torn cabbage leaves flying out.
+    cx, cy = 400, 470
+    speed = "".join(line(cx + 150 * math.cos(a), cy - 40 + 150 * math.sin(a) * 0.8,
+                         cx + 900 * math.cos(a), cy - 40 + 900 * math.sin(a) * 0.8, lw=7 if k % 3 else 12, stroke=BLACK)
+                    for k, a in enumerate(math.pi * (1.02 + i / 13) for i in range(14)))
+
+    def puff(blobs, outline=10):
+        return ("".join(circ(x, y, r, WHITE, lw=outline, stroke=BLACK) for x, y, r in blobs)
+                + "".join(circ(x, y, r, WHITE, lw=0) for x, y, r in blobs))
+    stem = [(400, 450, 50), (372, 410, 40), (428, 400, 40), (400, 360, 42), (384, 320, 36), (418, 312, 36),
+            (330, 470, 36), (470, 470, 36), (270, 480, 30), (530, 482, 30)]
+    cap = [(400, 190, 100), (300, 210, 72), (500, 210, 72), (230, 240, 52), (570, 240, 52), (350, 250, 64),
+           (450, 250, 64), (400, 270, 60), (330, 140, 58), (470, 140, 58)]
+    shading = "".join(path(d, "none", lw=5, stroke=BLACK) for d in (
+        "M318,262 Q350,290 392,282", "M448,286 Q500,282 540,262", "M360,156 Q400,180 440,156",
+        "M378,392 Q398,404 420,392"))
+
+    def clod(x, y, r, rot):
+        return g(path("M-1,-1 L-0.3,-1.1 L0.8,-0.7 L1.1,0.2 L0.6,1 L-0.5,0.9 L-1.1,0.2 Z".replace(
+            "-1", "-1").replace(",", " "), BLACK, lw=0), x, y, r, rot) + g(
+            path("M-0.5,-0.6 L0.2,-0.7 L0,-0.3 Z", WHITE, lw=0), x, y, r, rot)
+
+    def leaf(x, y, r, rot):
+        return g(path("M0,-30 Q30,-26 32,2 Q26,30 0,30 Q-12,18 -4,6 Q-20,0 -10,-10 Q-20,-22 0,-30 Z", WHITE, lw=5,
+                      stroke=BLACK)
+                 + path("M-4,28 Q6,0 2,-26 M3,4 L20,-4 M2,-12 L16,-18 M4,16 L22,12", "none", lw=3, stroke=BLACK),
+                 x, y, r, rot)
+
+    def trail(x, y, dx, dy):
+        return "".join(line(x - dx * k + (k - 2) * dy * 0.12, y - dy * k - (k - 2) * dx * 0.12,
+                            x - dx * (k + 0.6) + (k - 2) * dy * 0.12, y - dy * (k + 0.6) - (k - 2) * dx * 0.12,
+                            lw=4, stroke=BLACK) for k in (1, 2, 3))
+    flying = (clod(110, 120, 34, 20) + trail(110, 120, -28, -22)
+              + clod(700, 110, 28, 60) + trail(700, 110, 26, -22)
+              + clod(90, 360, 24, 100) + trail(90, 360, -30, -6)
+              + clod(730, 380, 30, 140) + trail(730, 380, 30, -4)
+              + leaf(220, 70, 1.4, -30) + trail(220, 70, -20, -28)
+              + leaf(600, 60, 1.2, 40) + trail(600, 60, 20, -30)
+              + leaf(60, 220, 1.0, -80) + leaf(760, 230, 1.1, 70))
+    blast = (speed + puff(stem) + puff(cap) + shading + flying
+             + text(400, 222, "ドカーン！！", 72, BLACK, stroke=WHITE, lw=5))
     style.write("Form17_Image2", 800, 600, "".join(out) + blast)
 
 
@@ -816,20 +849,23 @@ def oyaji_portrait():
     style.write("Form28_Image1", w, h, body, defs)
 
 
+def firework(cx, cy, r, c1, c2):
+    """A big burst: an outer ring of long sparks, an inner ring, a white heart."""
+    out = ""
+    for ring, (rr, col, width) in enumerate(((r, c1, 5), (r * 0.62, c2, 4), (r * 0.3, WHITE, 3))):
+        spokes = 16 if ring == 0 else 10
+        for k in range(spokes):
+            a = 2 * math.pi * k / spokes + ring * 0.2
+            out += line(cx + rr * 0.45 * math.cos(a), cy + rr * 0.45 * math.sin(a),
+                        cx + rr * math.cos(a), cy + rr * math.sin(a), lw=width, stroke=col)
+            out += circ(cx + rr * 1.08 * math.cos(a), cy + rr * 1.08 * math.sin(a), width * 0.7, col, lw=0)
+    return out + circ(cx, cy, 5, WHITE, lw=0)
+
+
 def ending():
     w, h = 800, 600
     bg, gr = sky(w, h, "sky", "#1c2a6a", "#ffb07a")
     # Multi-ring bursts in the sky between the banner (down to y 90) and the hall's roof.
-    def firework(cx, cy, r, c1, c2):
-        out = ""
-        for ring, (rr, col, width) in enumerate(((r, c1, 5), (r * 0.62, c2, 4), (r * 0.3, WHITE, 3))):
-            spokes = 16 if ring == 0 else 10
-            for k in range(spokes):
-                a = 2 * math.pi * k / spokes + ring * 0.2
-                out += line(cx + rr * 0.45 * math.cos(a), cy + rr * 0.45 * math.sin(a),
-                            cx + rr * math.cos(a), cy + rr * math.sin(a), lw=width, stroke=col)
-                out += circ(cx + rr * 1.08 * math.cos(a), cy + rr * 1.08 * math.sin(a), width * 0.7, col, lw=0)
-        return out + circ(cx, cy, 5, WHITE, lw=0)
     fireworks = (firework(120, 200, 80, YELLOW, ROOF_ORANGE) + firework(680, 205, 86, COW_PINK, "#9ff0ff")
                  + firework(400, 140, 42, "#9ff0ff", YELLOW) + firework(250, 130, 30, ROOF_ORANGE, WHITE)
                  + firework(560, 128, 32, "#b8ff9a", WHITE))
@@ -945,14 +981,38 @@ def slides():
     slide(3, "ジェントルマンのその後", "パスタ屋で、ていねいに働いている。", s3,
           person_def("gent", head_gentleman(), SUIT, SUIT, arms="wave", tie=RED))
 
-    # 4 ガブリン: an honest inventor, making fireworks instead
-    s4 = (ground + house(170, 400, 460, 220, WALL, ROOF_ORANGE)
-          + "".join("".join(line(cx, cy, cx + 40 * math.cos(a * 0.785), cy + 40 * math.sin(a * 0.785), lw=4, stroke=c)
-                            for a in range(8)) for cx, cy, c in ((120, 160, RED), (690, 170, YELLOW)))
-          + use("gabrin", 400, 500, 1.3)
-          + rect(470, 372, 60, 50, "#f0a0c0", lw=2.5) + line(500, 372, 500, 352, lw=2.5) + burst(500, 348, 9, 4, 5, YELLOW, lw=1))
+    # 4 ガブリン: an honest inventor, making fireworks instead: a night by the river, big bursts
+    # overhead, and him in a happi coat lighting the next one at its launch tube.
+    stars4 = "".join(circ(x, y, 1.6 + (x % 3) * 0.5, WHITE, lw=0)
+                     for x, y in ((40, 110), (120, 60), (700, 100), (760, 40), (330, 110), (520, 100), (60, 300),
+                                  (740, 300), (280, 300), (470, 260)))
+    happi = "#3b5bb0"
+    s4 = (stars4
+          + firework(180, 230, 110, RED, YELLOW) + firework(620, 215, 115, "#9ff0ff", COW_PINK)
+          + firework(400, 150, 56, YELLOW, WHITE)
+          + skyline(440, "#1c1c38", 11, lit="#ffe08a")
+          + rect(0, 440, 800, 160, "#2f5a3a", lw=0) + line(0, 440, 800, 440, lw=2)
+          + path("M0,500 Q200,480 400,505 Q600,530 800,500 L800,600 L0,600 Z", "#3c6e48", lw=0)
+          + shadow(400, 502, 70, 9) + shadow(560, 470, 34, 6)
+          # the next shell's trail rising from the tube
+          + "".join(circ(548 - k * 14, 380 - k * 42, 3.5 - k * 0.4, "#ffe08a", lw=0) for k in range(6))
+          # the launch tube, its sparks, and the wooden frame holding it
+          + rect(530, 384, 36, 84, "#6b3a22", lw=3, rx=3) + cel("M552,384 L566,384 L566,468 L552,468 Z", 0.25)
+          + rect(526, 378, 44, 10, DARK, lw=2.5) + rect(526, 430, 44, 8, DARK, lw=2)
+          + line(516, 470, 536, 420, lw=4, stroke=WOOD) + line(580, 470, 560, 420, lw=4, stroke=WOOD)
+          + burst(548, 370, 18, 7, 7, YELLOW, lw=1.5)
+          + use("gabrin-happi", 400, 500, 1.2))
+    # one fist up, cheering; the other hand holds the lighting pole out to the tube
+    cheer = ([(-26, -124), (-44, -150), (-50, -178)], [(26, -124), (52, -112), (76, -104)], [(-50, -180), (78, -104)])
+    coat = (path("M-11,-132 L-5,-66 M11,-132 L5,-66", "none", lw=7, stroke=WHITE)
+            + path("M-11,-132 L-5,-66 M11,-132 L5,-66", "none", lw=1.5)
+            + path("M-30,-80 L30,-80", "none", lw=4, stroke=WHITE)
+            + circ(-18, -104, 5, "none", lw=2, stroke=WHITE) + circ(18, -104, 5, "none", lw=2, stroke=WHITE)
+            + line(78, -104, 128, -110, lw=4, stroke=WOOD) + circ(130, -110, 4, RED, lw=0))
     slide(4, "ガブリンのその後", "水爆はやめて、花火職人になった。", s4,
-          person_def("gabrin", head_gabrin(), WHITE, "#4a5f8a", arms="wave"))
+          person_def("gabrin-happi", head_gabrin(), happi, "#4a5f8a", arms=cheer, extra=coat,
+                     hat=rect(-27, -182, 54, 7, WHITE, lw=2) + path("M24,-180 L36,-188 L34,-176 Z", WHITE, lw=1.5)),
+          top="#0e1438", bottom="#3a2f6e")
 
     # 5 ぺろりん: runs a candy shop
     s5 = (ground + rect(220, 170, 360, 240, "#ffe0ec", lw=3)
