@@ -971,15 +971,45 @@ def slides():
                      hat=rect(-24, -196, 48, 12, WHITE, lw=2, rx=3)),
           top="#3b3f7a", bottom="#f2a46a")
 
-    # 3 ジェントルマン: a waiter at the pasta restaurant
-    s3 = (ground + rect(120, 150, 560, 260, WALL, lw=3) + rect(100, 130, 600, 30, ROOF_GREEN, lw=3)
-          + rect(240, 90, 320, 50, WHITE, lw=3, rx=6) + text(400, 128, "パスタ", 34, ROOF_GREEN)
-          + rect(160, 190, 120, 100, GLASS, lw=3) + rect(520, 190, 120, 100, GLASS, lw=3)
-          + use("gent", 400, 470, 1.3)
-          + g(ell(0, 0, 54, 14, WHITE, lw=3) + path("M-30,-6 Q-20,-30 0,-26 Q20,-30 30,-6 Z", "#f3c050", lw=2.5)
-              + circ(-8, -16, 6, RED, lw=1.5) + circ(10, -14, 5, RED, lw=1.5), 470, 262))
+    # 3 ジェントルマン: a waiter at the pasta restaurant: the front with its striped awning and door,
+    # and him carrying out a plate with a spaghetti swirl, a fork twirled into it.
+    awning = "".join(path(f"M{120 + i * 40},170 L{160 + i * 40},170 L{160 + i * 40},206 "
+                          f"Q{140 + i * 40},220 {120 + i * 40},206 Z", RED if i % 2 == 0 else WHITE, lw=2.5)
+                     for i in range(14))
+    swirl = (ell(0, 0, 56, 14, WHITE, lw=3) + ell(0, -2, 44, 9, "#f4f4f4", lw=0)
+             + path("M-34,-4 Q-36,-30 0,-32 Q34,-30 32,-6 Q20,0 0,0 Q-22,0 -34,-4 Z", "#f3c050", lw=2.5)
+             + path("M-22,-10 Q-20,-24 0,-24 Q18,-24 18,-12 Q14,-4 0,-6 Q-10,-8 -8,-16 Q-4,-20 4,-16",
+                    "none", lw=2, stroke="#c89020")
+             + circ(-18, -18, 6, RED, lw=1.5) + circ(20, -14, 5, RED, lw=1.5) + circ(4, -28, 3, ROOF_GREEN, lw=0)
+             + g(rect(-2, -46, 5, 40, "#d6d9e2", lw=1.5, rx=2) + path("M-6,-60 L-6,-46 L7,-46 L7,-60 M0.5,-60 L0.5,-46",
+                                                                     "none", lw=2), 6, -2, rot=24))
+    s3 = (rect(0, 430, 800, 170, "#d8cfc0", lw=0) + line(0, 430, 800, 430, lw=2)
+          + "".join(line(x, 430, x - 40, 600, lw=1.5, stroke="#bfb4a2") for x in range(40, 900, 80))
+          + skyline(430, "#b9c9dc", 3)
+          + rect(110, 130, 580, 300, "#fff3dc", lw=3)
+          + cel("M560,130 L690,130 L690,430 L560,430 Z", 0.1)
+          + rect(110, 130, 580, 26, ROOF_GREEN, lw=3)
+          + rect(250, 88, 300, 50, WHITE, lw=3, rx=8) + text(400, 126, "パスタ", 34, ROOF_GREEN)
+          + awning
+          # the window with its pot of basil, the door with its glass and handle
+          + rect(150, 240, 170, 120, GLASS, lw=3) + line(235, 240, 235, 360, lw=2)
+          + rect(140, 360, 190, 10, WOOD, lw=2.5)
+          + rect(520, 250, 110, 180, "#8a5a2b", lw=3) + rect(540, 270, 70, 80, GLASS, lw=2.5)
+          + circ(606, 370, 6, YELLOW, lw=2) + cel("M600,250 L630,250 L630,430 L600,430 Z", 0.15)
+          + rect(510, 426, 130, 8, STONE, lw=2)
+          + rect(210, 330, 30, 30, "#c0603a", lw=2.5) + circ(218, 322, 10, GRASS, lw=2) + circ(232, 318, 9, GRASS_DARK, lw=2)
+          # a menu board on the pavement
+          + path("M70,460 L90,370 L150,370 L170,460", "none", lw=4, stroke=WOOD)
+          + rect(84, 376, 72, 56, "#2f3a36", lw=3)
+          + "".join(line(94, y, 146 - (y % 3) * 6, y, lw=2.5, stroke=WHITE) for y in (390, 402, 414))
+          + shadow(400, 482, 60, 8)
+          + use("gent-waiter", 400, 480, 1.25))
+    # his right arm bent up carrying the plate at shoulder height, the left one over his arm a napkin
+    serve = ([(-26, -124), (-36, -96), (-18, -84)], [(26, -124), (58, -118), (66, -150)], [(-18, -84), (66, -152)])
+    napkin = path("M-30,-96 L-8,-92 L-14,-70 L-28,-74 Z", WHITE, lw=2)
     slide(3, "ジェントルマンのその後", "パスタ屋で、ていねいに働いている。", s3,
-          person_def("gent", head_gentleman(), SUIT, SUIT, arms="wave", tie=RED))
+          person_def("gent-waiter", head_gentleman(), SUIT, SUIT, arms=serve, tie=RED,
+                     extra=napkin + g(swirl, 70, -160, 0.8)))
 
     # 4 ガブリン: an honest inventor, making fireworks instead: a night by the river, big bursts
     # overhead, and him in a happi coat lighting the next one at its launch tube.
