@@ -573,27 +573,41 @@ def p_child_park(w=69, h=93):
 
 
 def p_cemetery(w=58, h=96):
+    """Rows of upright stones seen in three-quarter view, a stone lantern by the gate, trees."""
     out = [rect(0, 0, w, h, GRAVEL, stroke=None)]
     out.append(rect(1, 1, w - 2, h - 2, "none", stroke=STONE, sw=2))
-    out.append(rect(25, 0, 8, h, "#ece7da", stroke=None))
-    for row in range(7):
-        y = 8 + row * 12
-        for x in (4, 13, 36, 45):
+    out.append(rect(25, 2, 8, h - 2, "#ece7da", stroke=None))
+    for x, y in ((9, 9), (49, 9)):
+        out.append(tree(x, y, 5.5, "#4f8f4a"))
+    for row in range(5):
+        y = 19 + row * 12
+        for x in (3, 14, 36, 47):
             out.append(grave(x, y))
-    for x, y in ((4, 90), (54, 90), (54, 4)):
-        out.append(tree(x, y, 4, "#4f8f4a"))
-    out.append(rect(22, 88, 14, 8, "#ece7da", stroke=None))
+    out.append(tree(8, 87, 5.5, "#4f8f4a"))
+    out.append(lantern(44, 80))
     return join(*out)
 
 
 def grave(x, y):
-    """One family grave: its stone-edged plot, the upright stone, two flowers."""
+    """One family grave: the upright stone in three-quarter view on its base, two flowers."""
+    edge = "#6a6c78"  # stone edges: softer than ink, so that rows of stones do not turn black
     return join(
-        rect(x, y + 3, 9, 6, "#c4c6cd", sw=0.6),
-        rect(x + 2.5, y, 4, 6.5, "#9a9ca8", sw=0.6),
-        rect(x + 3.2, y + 0.8, 2.6, 4.8, "#d6d8de", stroke=None),
-        circle(x + 1.5, y + 7.3, 0.9, RED, stroke=None),
-        circle(x + 7.5, y + 7.3, 0.9, YELLOW, stroke=None),
+        rect(x, y + 6, 9, 4, "#c4c6cd", stroke=edge),
+        poly([(x + 6, y + 1), (x + 8, y - 1), (x + 8, y + 5), (x + 6, y + 7)], "#8e909c", stroke=edge),
+        poly([(x + 2, y + 1), (x + 4, y - 1), (x + 8, y - 1), (x + 6, y + 1)], "#e0e2e8", stroke=edge),
+        rect(x + 2, y + 1, 4, 6, "#c9cbd3", stroke=edge),
+        circle(x + 1.5, y + 8.5, 0.9, RED, stroke=None),
+        circle(x + 7.5, y + 8.5, 0.9, YELLOW, stroke=None),
+    )
+
+
+def lantern(x, y):
+    """A stone lantern, about 14 px tall, its light window lit."""
+    return join(
+        rect(x - 4, y + 10, 8, 3, STONE),
+        rect(x - 1, y + 4, 2, 6, STONE),
+        rect(x - 3, y + 1, 6, 4, YELLOW),
+        poly([(x - 5, y + 1), (x, y - 3), (x + 5, y + 1)], "#8e909c"),
     )
 
 
