@@ -929,6 +929,36 @@ def section5():
     town_map("Form8_Image1", rs, "Form8", reserved, under, seed=8)
 
 
+def wood(x0, y0, w, h, seed, path_from):
+    """A wood: trees of many sizes and shades scattered without a grid, back ones first, and a
+    footpath winding in from path_from under a red shrine gate."""
+    rng = random.Random(seed)
+    px, py = path_from
+    # the path: in from the west edge, bending up towards the middle of the wood
+    route = [(px, py), (px + 30, py + 6), (px + 62, py - 8), (px + 96, py - 2), (px + 124, py - 22)]
+    d = "M" + " L".join(f"{n(x)} {n(y)}" for x, y in route)
+    out = [path(d, stroke="#c9b98f", sw=7), path(d, stroke="#e2d5ae", sw=5)]
+    shades = ["#3f7f3c", "#4f8f4a", "#5fae45", "#6fa050", "#387040", "#7bbf5a"]
+    trees = []
+    for _ in range(60):
+        r = rng.choice((4, 5, 6, 7, 8, 10))
+        x = x0 + r + rng.random() * (w - 2 * r)
+        y = y0 + r + rng.random() * (h - 2 * r)
+        # keep the path and the gate clear
+        if any(abs(x - qx) < r + 5 and abs(y - qy) < r + 6 for qx, qy in route) or (x < x0 + 22 and abs(y - py) < 16):
+            continue
+        if any((x - tx) ** 2 + (y - ty) ** 2 < (max(r, tr) * 0.9) ** 2 for tx, ty, tr, _ in trees):
+            continue
+        trees.append((x, y, r, rng.choice(shades)))
+    for x, y, r, col in sorted(trees, key=lambda t: t[1]):
+        out.append(tree(x, y, r, col))
+    # the shrine gate where the path enters the wood
+    gx, gy = px + 12, py + 2
+    out.append(join(line(gx - 6, gy - 8, gx - 6, gy + 6, RED, 2), line(gx + 6, gy - 8, gx + 6, gy + 6, RED, 2),
+                    line(gx - 9, gy - 9, gx + 9, gy - 9, RED, 2), line(gx - 7, gy - 5, gx + 7, gy - 5, RED, 1)))
+    return join(*out)
+
+
 def section6():
     rs = [
         (0, 24, 468, 10),
@@ -949,7 +979,7 @@ def section6():
         rect(238, 166, 12, 44, "#ece7da", stroke=None),
         *[tree(x, y, 6) for x, y in ((290, 120), (290, 150), (292, 190), (220, 190), (260, 196))],
         rect(322, 104, 146, 110, GRASS_DARK, stroke=None),
-        *[tree(x, y, 8, "#4f8f4a") for x in range(332, 468, 18) for y in range(116, 214, 20)],
+        wood(322, 104, 146, 110, seed=61, path_from=(322, 160)),
     )
     town_map("Form9_Image1", rs, "Form9", reserved, under, seed=9)
 
