@@ -383,14 +383,20 @@ def p_building(w, h, roof=WALL_GREY, wall=WALL, rows=2):
 
 
 def p_gabrin(w=22, h=26):
+    """ガブリン's house as the workshop screen shows it: an orange gable roof with its ridge lines
+    and a chimney, a cream wall, the window on the left, the brown door on the right."""
     return join(
         rect(0, 0, w, h, BLOCK, stroke=None),
-        rect(14, 1, 4, 6, "#9b6b4a", sw=0.7),
-        house(1, 3, 20, 20, PURPLE, wall=WALL, door=True),
-        circle(17, 2, 1.6, "#e8e8ee", sw=0.5),
-        circle(6, 8.5, 2.6, YELLOW, sw=0.6),
-        circle(6, 8.5, 0.9, PURPLE, stroke=None),
-        rect(3, 23.5, 16, 1.5, GRASS_DARK, stroke=None),
+        rect(14, 1, 4, 8, "#b0a090"),
+        circle(17, 0.5, 1.5, "#e8e8ee", stroke=None),
+        rect(2, 12, 18, 12, WALL),
+        poly([(0, 13), (11, 3), (22, 13)], ROOF_ORANGE),
+        line(5, 10, 17, 10, "#c07818", 1),
+        line(8, 7, 14, 7, "#c07818", 1),
+        rect(4, 15, 6, 5, GLASS),
+        rect(13, 16, 5, 8, WOOD),
+        rect(11, 12, 9, 3, COW_WHITE),
+        rect(1, 24, 20, 2, GRASS, stroke=None),
     )
 
 
