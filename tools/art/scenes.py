@@ -425,26 +425,42 @@ def title_photo():
 
 
 def store():
+    """The big two-storey supermarket of section 1's map: flat roof with its machinery, the orange
+    sign band with the cart mark, a floor of windows above the entrance, the car park."""
     w, h = 400, 300
     bg, gr = sky(w, h)
-    lot = ROAD
-    body = (bg + cloud(60, 40, 0.8) + cloud(330, 30, 0.7)
-            + rect(-2, 150, w + 4, h - 148, lot, lw=0)
-            # the building
-            + rect(40, 60, 320, 110, WALL) + rect(40, 50, 320, 18, ROOF_RED)
-            + rect(120, 14, 160, 40, WHITE, rx=6) + text(200, 44, "知多店", 26, RED)
-            + rect(60, 80, 80, 50, GLASS) + rect(260, 80, 80, 50, GLASS)
-            + line(100, 80, 100, 130) + line(300, 80, 300, 130)
-            + rect(160, 96, 80, 74, "#9fd8f0") + line(200, 96, 200, 170)
-            + rect(150, 78, 100, 16, YELLOW, rx=3) + text(200, 91, "ドライアイスあります", 10.5, INK)
-            + rect(40, 168, 320, 4, INK, lw=0)
+    cart = (path("M-16,-6 L-10,-6 L-6,6 L12,6 L16,-3", "none", lw=3, stroke=WHITE)
+            + circ(-4, 11, 2.5, WHITE, lw=0) + circ(10, 11, 2.5, WHITE, lw=0))
+    sign_w = 150
+    body = (bg + cloud(50, 40, 0.7) + cloud(350, 26, 0.6)
+            + rect(-2, 176, w + 4, h - 174, ROAD, lw=0)
+            # roof machinery behind the parapet
+            + rect(80, 22, 40, 20, WALL_GREY, lw=2) + circ(100, 32, 6, "#9aa0ad", lw=1.5)
+            + rect(280, 26, 30, 16, WALL_GREY, lw=2)
+            # the building: upper floor, sign band, ground floor
+            + rect(30, 40, 340, 136, "#dfe3ea")
+            + cel("M290,40 L370,40 L370,176 L290,176 Z", 0.08)
+            + rect(30, 40, 340, 8, "#c9ced8", lw=2)
+            + window_grid(44, 56, 8, 1, 32, 24, 8.6, 0, lw=2)
+            + rect(30, 88, 340, 30, ROOF_ORANGE, lw=3)
+            + g(cart, 70, 100) + g(cart, 330, 100)
+            + rect(200 - sign_w / 2, 92, sign_w, 22, WHITE, lw=2, rx=4)
+            + text(200, 111, "知多店", 20, RED, max_width=sign_w - 12)
+            + rect(44, 128, 90, 40, GLASS, lw=2) + line(89, 128, 89, 168, lw=1.5)
+            + rect(266, 128, 90, 40, GLASS, lw=2) + line(311, 128, 311, 168, lw=1.5)
+            + rect(160, 132, 80, 44, "#9fd8f0", lw=2.5) + line(200, 132, 200, 176, lw=2)
+            + rect(140, 118, 120, 14, YELLOW, lw=2, rx=3)
+            + text(200, 129.5, "ドライアイスあります", 10, INK, max_width=112)
+            + rect(30, 174, 340, 4, INK, lw=0)
+            + shadow(200, 180, 190, 5, 0.15)
             # car park: white bays, two cars, a sign
             + "".join(line(20 + i * 60, 200, 20 + i * 60, 262, lw=3, stroke=ROAD_LINE) for i in range(7))
             + line(20, 262, 380, 262, lw=3, stroke=ROAD_LINE)
+            + shadow(110, 254, 44, 5) + shadow(290, 254, 44, 5)
             + car(110, 252, ROOF_BLUE, 0.9) + car(290, 252, YELLOW, 0.9, flip=True)
             + rect(362, 190, 6, 60, STONE, lw=1.5) + circ(365, 186, 16, ROOF_BLUE) + text(365, 194, "P", 22, WHITE)
             + rect(0, 280, w, 20, GRASS, lw=0) + line(0, 280, w, 280, lw=1.5)
-            + tree(18, 190, 0.7))
+            + tree(18, 196, 0.7))
     style.write("Form11_Image1", w, h, body, gr)
 
 
