@@ -1071,17 +1071,48 @@ def slides():
     slide(5, "ぺろりんのその後", "あめ屋さんをひらいて、大はんじょう。", s5,
           person_def("perorin", head_perorin(), "#ffd23f", "#f07aa8", arms="wave"))
 
-    # 6 ポコタ: off on his electric scooter, key found at last
-    s6 = (rect(0, 400, 800, 200, ROAD, lw=0) + line(0, 400, 800, 400, lw=2)
-          + "".join(rect(40 + i * 160, 470, 80, 10, WHITE, lw=0) for i in range(5))
-          + tree(90, 400, 1.3) + tree(700, 400, 1.2) + house(520, 400, 140, 100, WALL, ROOF_BLUE)
-          + path("M130,430 L210,430 M120,450 L200,450", "none", lw=4, stroke=WHITE)
-          + g(line(60, -30, 80, -130, lw=6) + line(66, -130, 96, -130, lw=6) + rect(-60, -36, 130, 14, ROOF_GREEN, lw=3, rx=6)
-              + circ(-48, -14, 18, DARK, lw=3) + circ(70, -14, 18, DARK, lw=3), 380, 490)
-          + use("pokota", 380, 454, 1.1))
+    # 6 ポコタ: off on his electric scooter, key found at last: leaning into the ride along the
+    # river road, speed lines and dust behind him, the town and hills in the sky's half.
+    lean = 14  # degrees forward
+    fx, fy = 396, 452  # his feet on the deck
+    bar = (520, 300)  # the handlebar's grips
+
+    def local(px, py):
+        # a point of the picture in the figure's own upright coordinates (feet at 0, 0)
+        a = math.radians(-lean)
+        dx, dy = px - fx, py - fy
+        return (dx * math.cos(a) - dy * math.sin(a)), (dx * math.sin(a) + dy * math.cos(a))
+    grip = local(*bar)
+    ride = ([(-26, -124), (grip[0] * 0.45, grip[1] + 34), grip], [(26, -124), (grip[0] * 0.6, grip[1] + 40), grip],
+            [grip])
+    birds = "".join(path(f"M{x - 9},{y - 4} Q{x - 4},{y - 8} {x},{y} Q{x + 4},{y - 8} {x + 9},{y - 4}", "none", lw=2.5)
+                    for x, y in ((240, 140), (270, 122), (300, 146)))
+    dust = "".join(circ(x, y, r, "#e6dcc6", lw=2, stroke="#b9ab8c") for x, y, r in
+                   ((300, 470, 14), (276, 462, 10), (256, 474, 8), (322, 478, 9)))
+    speed = "".join(line(x, y, x + length, y, lw=4, stroke=WHITE) for x, y, length in
+                    ((90, 300, 150), (60, 340, 190), (120, 380, 130), (40, 420, 170), (150, 260, 100)))
+    s6 = (sun(690, 150, 36) + cloud(130, 120, 1.0) + cloud(520, 110, 0.8) + birds
+          + path("M0,330 Q160,270 330,320 Q520,260 800,310 L800,400 L0,400 Z", GRASS_DARK, lw=2)
+          + "".join(house(x, y, 40, 30, WALL, c) for x, y, c in ((120, 318, ROOF_RED), (200, 322, ROOF_BLUE),
+                                                                 (600, 300, ROOF_ORANGE), (680, 304, ROOF_RED)))
+          + rect(0, 398, 800, 202, ROAD, lw=0) + line(0, 398, 800, 398, lw=2)
+          + "".join(rect(40 + i * 160, 492, 80, 8, WHITE, lw=0) for i in range(5))
+          + speed
+          + shadow(420, 494, 120, 8)
+          + dust
+          # the kick scooter: deck, stem leaning forward, handlebar, wheels
+          + rect(330, 450, 160, 14, ROOF_GREEN, lw=3, rx=6)
+          + line(486, 456, bar[0] - 4, bar[1] + 4, lw=8) + line(486, 456, bar[0] - 4, bar[1] + 4, lw=4, stroke=ROOF_GREEN)
+          + line(bar[0] - 16, bar[1] - 2, bar[0] + 12, bar[1] + 2, lw=7)
+          + circ(346, 474, 18, DARK, lw=3) + circ(346, 474, 6, STONE, lw=0)
+          + circ(494, 474, 18, DARK, lw=3) + circ(494, 474, 6, STONE, lw=0)
+          + g(use("pokota-ride"), fx, fy, rot=lean)
+          # the key found at last, swinging from the handlebar
+          + line(bar[0] + 4, bar[1] + 2, bar[0] + 10, bar[1] + 26, lw=2)
+          + circ(bar[0] + 11, bar[1] + 32, 7, YELLOW, lw=2) + rect(bar[0] + 9, bar[1] + 38, 4, 14, YELLOW, lw=1.5)
+          + burst(bar[0] + 30, bar[1] + 22, 9, 3, 4, WHITE, lw=0))
     slide(6, "ポコタのその後", "電動スクーターで町をかけまわっている。", s6,
-          person_def("pokota", head_pokota(), ROOF_BLUE, "#c08a50",
-                     arms=([(-26, -124), (-44, -150), (-48, -176)], [(26, -124), (44, -104), (60, -88)], [(-48, -178), (60, -88)])))
+          person_def("pokota-ride", head_pokota(), ROOF_BLUE, "#c08a50", arms=ride))
 
     # 7 ムニャ: sleeping happily under his LED lamp
     s7 = (ground + rect(120, 160, 560, 250, "#e9dcc4", lw=3)
