@@ -651,8 +651,9 @@ CITY_HALL_NAME = "知多市役所"
 
 
 def p_label(w, h, s, size):
-    return join(rect(0.5, 0.5, w - 1, h - 1, PAPER, sw=0.8, rx=2),
-                text(w / 2, h / 2 + size * 0.37, s, size))
+    # the lettering keeps two pixels clear of the plate's edge at either end
+    return join(rect(0, 0, w, h, PAPER, rx=2),
+                text(w / 2, h / 2 + size * 0.37, s, size, max_width=w - 6))
 
 
 # name: (draw function, width, height)
@@ -776,15 +777,16 @@ def filler(blocked, seed, pitch=(21, 19), trees=0.18, size=(16, 14)):
             cell = (x, y, size[0], size[1])
             if x + size[0] <= W and y + size[1] <= H and not any(overlaps(cell, b, 2) for b in blocked):
                 if rng.random() < trees:
-                    out.append(use("tr", x + 8, y + 7))
+                    out.append(use("tr", x + size[0] / 2, y + size[1] / 2))
                 else:
                     out.append(use(rng.choice(FILLER_IDS), x, y))
                 continue
             # no room for a house: maybe a single tree
-            t = (gx + 6, gy + 5, 9, 9)
-            if t[0] + 9 <= W and t[1] + 9 <= H and not any(overlaps(t, b, 1) for b in blocked) \
+            k = size[0] / 16
+            t = (gx + 6 * k, gy + 5 * k, 9 * k, 9 * k)
+            if t[0] + t[2] <= W and t[1] + t[3] <= H and not any(overlaps(t, b, 1) for b in blocked) \
                     and rng.random() < 0.7:
-                out.append(use("tr", gx + 10.5, gy + 9.5))
+                out.append(use("tr", gx + 10.5 * k, gy + 9.5 * k))
     return join(*out)
 
 
@@ -990,59 +992,83 @@ def section6():
     town_map("Form9_Image1", rs, "Form9", reserved, under, seed=9)
 
 
+def highway(d, width=12):
+    """An elevated expressway: its shadow on the town, the deck, white edge lines."""
+    return join(f'<path d="{d}" transform="translate(3,4)" fill="none" stroke="#000000" stroke-opacity="0.18" '
+                f'stroke-width="{n(width + 2)}"/>',
+                path(d, stroke=INK, sw=width + 2), path(d, stroke="#c9c9cf", sw=width),
+                path(d, stroke=ROAD_LINE, sw=1))
+
+
 def police_area():
-    """The wider area: trunk roads, a river, the railway, the police station and the city hall."""
+    """The wider area, drawn at a smaller scale than the street maps: trunk roads, a bending river,
+    an expressway, the railway, small houses, the police station and the city hall."""
     rs = [
         (0, 150, 468, 16),  # trunk road
         (250, 0, 16, 300),  # trunk road
         (0, 70, 250, 10), (266, 110, 202, 10),
         (120, 0, 10, 150), (120, 166, 10, 134),
-        (380, 0, 10, 300),
         (0, 244, 250, 10),
         (266, 238, 202, 10),
     ]
     ph = (140, 172, 78, 40)  # police station ground
     ch = (282, 20, 93, 88)  # city hall ground
     labels = [(152, 216, 54, 14), (288, 48, 81, 16)]
-    reserved = [ph, ch, (0, 190, 110, 50), (430, 0, 38, 300), (0, 130, W, 18)] + labels
+    river_pts = [(458, 0), (446, 50), (408, 100), (398, 160), (420, 215), (452, 262), (462, 300)]
+    river_land = [(384, 0, 84, 300)]
+    expressway = "M0,124 C40,122 80,104 96,70 C108,44 112,20 114,0"
+    under_way = [(0, 112, 60, 20), (60, 96, 40, 30), (88, 40, 26, 60), (104, 0, 16, 44)]
+    reserved = [ph, ch, (0, 190, 110, 50), (0, 130, W, 18)] + labels + river_land + under_way
+    d = "M" + " ".join(f"{n(x)},{n(y)}" for x, y in river_pts[:1]) + "".join(
+        f" Q{n(river_pts[i][0])},{n(river_pts[i][1])} {n((river_pts[i][0] + river_pts[i + 1][0]) / 2)},"
+        f"{n((river_pts[i][1] + river_pts[i + 1][1]) / 2)}" for i in range(1, len(river_pts) - 1)) + \
+        f" L{n(river_pts[-1][0])},{n(river_pts[-1][1])}"
     under = join(
-        # the river to the east
-        rect(430, 0, 38, 300, GRASS, stroke=None),
-        river([(452, 0), (446, 120), (456, 300)], 18),
+        # the river bending through its green banks
+        rect(*river_land[0], GRASS, stroke=None),
+        path(d, stroke=INK, sw=22), path(d, stroke=WATER, sw=20), path(d, stroke="#9ad6f5", sw=1),
+        *[tree(x, y, 3, GRASS_DARK) for x, y in ((392, 20), (432, 120), (444, 190), (394, 270), (430, 80))],
         # rice fields
-        *[rect(4 + c * 36, 194 + r * 22, 32, 18, "#b8dc8a", sw=0.8) for c in range(3) for r in range(2)],
+        *[rect(4 + c * 36, 194 + r * 22, 32, 18, "#b8dc8a", sw=1) for c in range(3) for r in range(2)],
         rect(0, 132, W, 14, "#d3d6c8", stroke=None),
         railway(0, 139, W, 139),
         # the police station: a blue-roofed block with a patrol car
         rect(*ph, PAVED, stroke=None),
         flat_building(158, 174, 42, 28, POLICE_BLUE, wall=WALL, rows=1),
-        circle(179, 181, 4, YELLOW, sw=0.7),
+        circle(179, 181, 4, YELLOW, sw=1),
         car(203, 184, COW_WHITE, vertical=True), rect(204, 184, 5, 3, COW_BLACK, stroke=None),
         # the city hall: a wide civic building with a clock tower and a flag
         rect(*ch, PAVED, stroke=None),
         *[tree(x, y, 4.5) for x, y in ((288, 28), (368, 28), (288, 98), (368, 98))],
         flat_building(294, 68, 66, 36, "#d8cdb8", wall=WALL, rows=2),
-        circle(327, 76, 4.5, ROAD_LINE, sw=0.7),
-        line(327, 76, 327, 73, INK, 0.6), line(327, 76, 329.5, 76, INK, 0.6),
-        line(327, 22, 327, 45, INK, 0.8), rect(327.5, 22, 9, 5.5, RED, sw=0.5),
+        circle(327, 76, 4.5, ROAD_LINE, sw=1),
+        line(327, 76, 327, 73, INK, 1), line(327, 76, 329.5, 76, INK, 1),
+        line(327, 22, 327, 45, INK, 1), rect(327, 22, 10, 6, RED),
     )
+    # the roads cross the river on bridges
+    bridges = join(*[join(line(384, y - 2, 468, y - 2, INK, 1), line(384, y + hh + 1, 468, y + hh + 1, INK, 1))
+                     for y, hh in ((110, 10), (238, 10))])
     over = join(*[group(PLACES[f"Form10_{i}"][0](), *SPOTS["Form10"][i]) for i in ("Image2", "Image3")])
     body = join(
         rect(0, 0, W, H, BLOCK, stroke=None),
         under,
         roads(rs),
-        filler(list(rs) + reserved, 10, pitch=(15, 14), size=(11, 10), trees=0.15),
+        bridges,
+        filler(list(rs) + reserved, 10, pitch=(11, 10), size=(8, 7), trees=0.15),
+        highway(expressway),
         over,
     )
-    # smaller houses for the wider view, under the same names as the street maps' ones
+    # houses half the size of the street maps' ones, under the same names, for the wider view
+    def small_house(roof):
+        return join(rect(0, 0, 8, 7, WALL), rect(0, 0, 8, 4, roof))
     small = join(
-        f'<g id="h1">{house(0, 0, 11, 10, ROOF_RED)}</g>',
-        f'<g id="h2">{house(0, 0, 11, 10, ROOF_BLUE)}</g>',
-        f'<g id="h3">{house(0, 0, 11, 10, ROOF_GREEN)}</g>',
-        f'<g id="h4">{house(0, 0, 11, 10, ROOF_ORANGE)}</g>',
-        f'<g id="h5">{house(0, 0, 11, 10, "#a0785a")}</g>',
-        f'<g id="ap">{flat_building(0, 0, 11, 10, WALL_GREY, rows=1, door=False)}</g>',
-        f'<g id="tr">{tree(0, 0, 3.5)}</g>',
+        f'<g id="h1">{small_house(ROOF_RED)}</g>',
+        f'<g id="h2">{small_house(ROOF_BLUE)}</g>',
+        f'<g id="h3">{small_house(ROOF_GREEN)}</g>',
+        f'<g id="h4">{small_house(ROOF_ORANGE)}</g>',
+        f'<g id="h5">{small_house("#a0785a")}</g>',
+        f'<g id="ap">{join(rect(0, 0, 8, 7, WALL_GREY), rect(2, 2, 4, 2, GLASS, stroke=None))}</g>',
+        f'<g id="tr">{tree(0, 0, 2.5)}</g>',
     )
     style.write("Form10_Image1", W, H, body, small)
 
