@@ -382,6 +382,21 @@ def p_building(w, h, roof=WALL_GREY, wall=WALL, rows=2):
     return join(rect(0, 0, w, h, PAVED, stroke=None), flat_building(1.5, 1.5, w - 3, h - 3, roof, wall, rows))
 
 
+def p_tower(w=23, h=26):
+    """A narrow three-storey building with a stepped top and a water tank on its roof: a shape
+    of its own among the flat blocks around it."""
+    return join(
+        rect(0, 0, w, h, PAVED, stroke=None),
+        rect(3, 9, 17, 15, "#e9d8b8"),
+        rect(6, 4, 11, 6, "#d9c4a0"),
+        rect(9, 1, 5, 4, WALL_GREY),
+        line(11, 0, 11, 1, INK, 1),
+        *[rect(5 + c * 5, 11 + r * 4, 3, 2, GLASS, stroke=None) for c in range(3) for r in range(2)],
+        rect(9, 19, 5, 5, WOOD),
+        rect(2, 24, 19, 2, "#c9b79c", stroke=None),
+    )
+
+
 def p_gabrin(w=22, h=26):
     """ガブリン's house as the workshop screen shows it: an orange gable roof with its ridge lines
     and a chimney, a cream wall, the window on the left, the brown door on the right."""
@@ -676,7 +691,7 @@ PLACES = {
     "Form6_Image6": (p_shock_house, 19, 25),
     "Form6_Image7": (p_job_spot, 27, 20),
     "Form7_Image2": (p_clinic, 42, 45),
-    "Form7_Image3": (lambda: p_building(23, 26, roof="#b9a98f", rows=2), 23, 26),
+    "Form7_Image3": (p_tower, 23, 26),
     "Form7_Image4": (p_drugstore, 56, 51),
     "Form8_Image2": (p_water_park, 158, 52),
     "Form8_Image3": (p_pokota, 33, 28),
