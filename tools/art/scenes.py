@@ -179,7 +179,8 @@ def moorin_def(ident, arms="down"):
         la, ra = [(-34, -120), (-52, -90), (-54, -66)], [(34, -120), (52, -90), (54, -66)]
         lh, rh = (-54, -62), (54, -62)
     body = (
-        path("M40,-70 Q70,-80 66,-110", "none", lw=3) + circ(66, -112, 5, COW_BLACK, lw=0)
+        shadow(0, -3, 44, 7)
+        + path("M40,-70 Q70,-80 66,-110", "none", lw=3) + circ(66, -112, 5, COW_BLACK, lw=0)
         + limb([(-18, -50), (-18, -10)], COW_WHITE, 18) + limb([(18, -50), (18, -10)], COW_WHITE, 18)
         + rect(-29, -12, 22, 12, COW_BLACK, rx=4) + rect(7, -12, 22, 12, COW_BLACK, rx=4)
         + ell(0, -85, 44, 52, COW_WHITE, lw=3)
@@ -233,12 +234,17 @@ def head_gentleman(lw=LINE, panic=False):
             + mouth + sweat)
 
 
-def head_boss(lw=LINE):
+def head_boss(lw=LINE, mood="stern"):
+    if mood == "glad":
+        # a wide open laugh, cheeks up
+        mouth = (path("M-12,10 Q0,26 12,10 Z", "#8a2a2a", lw=lw) + path("M-8,11 L8,11 L6,14 L-6,14 Z", WHITE, lw=0)
+                 + ell(-17, 8, 4, 2.5, COW_PINK, lw=0) + ell(17, 8, 4, 2.5, COW_PINK, lw=0))
+    else:
+        mouth = path("M-10,13 L10,13", "none", lw=lw * 1.3) + path("M-14,20 Q0,28 14,20", "none", lw=lw * 0.6)
     return (head_base(lw, "#f3c99c")
             + path("M-26,-4 Q-30,-30 0,-34 Q30,-34 28,-6 Q22,-20 0,-20 Q-20,-22 -26,-4 Z", INK, lw=lw)
             + path("M-20,-8 L-2,-8 L-4,2 Q-12,6 -19,2 Z M2,-8 L20,-8 L19,2 Q12,6 4,2 Z", INK, lw=lw)
-            + line(-2, -6, 2, -6, lw=lw) + path("M-10,13 L10,13", "none", lw=lw * 1.3)
-            + path("M-14,20 Q0,28 14,20", "none", lw=lw * 0.6))
+            + line(-2, -6, 2, -6, lw=lw) + mouth)
 
 
 def head_gabrin(lw=LINE):
@@ -295,6 +301,12 @@ def head_officer(lw=LINE):
             + path("M-7,15 Q0,12 7,15", "none", lw=lw))
 
 
+def mitten(x, y):
+    """A mitten hand: a round palm with its thumb towards the body's middle line."""
+    side = -1 if x > 0 else 1
+    return ell(x + side * 6, y - 4, 3.6, 2.8, SKIN, lw=LINE * 0.8) + ell(x, y, 8, 7, SKIN, lw=LINE)
+
+
 def person_def(ident, head, shirt, pants, arms="down", tie=None, extra="", hat="", kick=False):
     """A standing person in the friendly style; head is one of the head_* drawings.
 
@@ -307,19 +319,23 @@ def person_def(ident, head, shirt, pants, arms="down", tie=None, extra="", hat="
         la, ra = [(-26, -124), (-38, -96), (-40, -74)], [(26, -124), (44, -150), (48, -176)]
         hands = [(-40, -72), (48, -178)]
     elif arms == "down":
-        la, ra = [(-26, -124), (-38, -96), (-40, -74)], [(26, -124), (38, -96), (40, -74)]
-        hands = [(-40, -72), (40, -72)]
+        # elbows a little out, hands resting by the hips
+        la, ra = [(-26, -124), (-42, -100), (-36, -76)], [(26, -124), (42, -100), (36, -76)]
+        hands = [(-36, -73), (36, -73)]
     else:
         la, ra, hands = arms
     body = (
-        (limb([(-12, -70), (-24, -40), (-20, -8)], pants, 15) + limb([(12, -70), (26, -48), (34, -22)], pants, 15)
+        ("" if kick else shadow(0, -3, 34, 6))
+        + (limb([(-12, -70), (-24, -40), (-20, -8)], pants, 15) + limb([(12, -70), (26, -48), (34, -22)], pants, 15)
          + ell(-24, -6, 13, 7, INK, lw=0, rot=-10) + ell(40, -20, 13, 7, INK, lw=0, rot=-35) if kick else
          limb([(-12, -70), (-13, -10)], pants, 15) + limb([(12, -70), (13, -10)], pants, 15)
          + ell(-16, -6, 13, 7, INK, lw=0) + ell(16, -6, 13, 7, INK, lw=0))
-        + path("M-30,-66 L-28,-126 Q0,-138 28,-126 L30,-66 Z", shirt, lw=LINE)
+        # the body with square shoulders, and its shadow side
+        + path("M-30,-66 L-32,-116 Q-32,-130 -16,-133 L16,-133 Q32,-130 32,-116 L30,-66 Z", shirt, lw=LINE)
+        + cel("M10,-133 L16,-133 Q32,-130 32,-116 L30,-66 L12,-66 Q20,-100 10,-133 Z")
         + (path("M-4,-130 L4,-130 L6,-104 L0,-96 L-6,-104 Z", tie, lw=1.5) if tie else "")
         + limb(la, shirt, 13) + limb(ra, shirt, 13)
-        + "".join(circ(x, y, 7, SKIN, lw=LINE) for x, y in hands)
+        + "".join(mitten(x, y) for x, y in hands)
         + g(head, 0, -160)
         + hat
         + extra
@@ -885,7 +901,8 @@ def ending():
     fireworks = (firework(120, 200, 80, YELLOW, ROOF_ORANGE) + firework(680, 205, 86, COW_PINK, "#9ff0ff")
                  + firework(400, 140, 42, "#9ff0ff", YELLOW) + firework(250, 130, 30, ROOF_ORANGE, WHITE)
                  + firework(560, 128, 32, "#b8ff9a", WHITE))
-    hall = (rect(230, 250, 340, 210, "#e8e2d2", lw=3) + poly([(210, 256), (400, 190), (590, 256)], STONE, lw=3)
+    hall = (shadow(400, 462, 200, 10) + rect(230, 250, 340, 210, "#e8e2d2", lw=3)
+            + cel("M480,252 L568,252 L568,458 L480,458 Z", 0.1) + poly([(210, 256), (400, 190), (590, 256)], STONE, lw=3)
             + window_grid(254, 290, 6, 2, 34, 40, 20, 30, lw=2.5)
             + rect(330, 200, 140, 34, WHITE, lw=3, rx=4) + text(400, 228, "市役所", 26, INK, font=FONT_MINCHO))
     body = (bg + fireworks + hall
@@ -895,7 +912,7 @@ def ending():
             + use("moorin-up", 150, 560, 1.5) + use("boss-up", 650, 560, 1.5)
             + "".join(rect(x, y, 10, 6, c, lw=0) for x, y, c in ((90, 200, YELLOW), (720, 230, RED), (60, 330, ROOF_BLUE), (760, 360, GRASS),
                                                                   (230, 160, COW_PINK), (560, 150, YELLOW), (700, 180, ROOF_BLUE))))
-    defs = gr + style.cow_head_def() + moorin_def("moorin-up", "up") + person_def("boss-up", head_boss(), "#7a3a8a", INK, arms="up", tie=YELLOW)
+    defs = gr + style.cow_head_def() + moorin_def("moorin-up", "up") + person_def("boss-up", head_boss(mood="glad"), "#7a3a8a", INK, arms="up", tie=YELLOW)
     style.write("Form29_Image1", w, h, body, defs)
 
 
@@ -983,7 +1000,7 @@ def slides():
             + path("M-40,-134 Q-48,-146 -42,-158 Q-36,-168 -44,-178 M40,-134 Q48,-146 42,-158 Q36,-168 44,-178 "
                    "M-8,-132 Q-14,-140 -8,-148", "none", lw=2.5, stroke="#f4f4fa"))
     slide(2, "親分のその後", "足を洗って、ラーメン屋をはじめた。", s2,
-          person_def("boss-bowl", head_boss(), WHITE, INK, arms=hold, extra=bowl,
+          person_def("boss-bowl", head_boss(mood="glad"), WHITE, INK, arms=hold, extra=bowl,
                      hat=rect(-24, -196, 48, 12, WHITE, lw=2, rx=3)),
           top="#3b3f7a", bottom="#f2a46a")
 
