@@ -1078,7 +1078,18 @@ def slides():
           top="#0e1438", bottom="#3a2f6e")
 
     # 5 ぺろりん: runs a candy shop
-    s5 = (ground + rect(220, 170, 360, 240, "#ffe0ec", lw=3)
+    # a shopping street behind: the neighbours' fronts, a tree, the pavement
+    street = (cloud(110, 130, 0.9) + cloud(690, 150, 0.7)
+              + rect(20, 210, 190, 200, "#dfe8f4", lw=3) + rect(20, 200, 190, 20, ROOF_BLUE, lw=3)
+              + window_grid(40, 240, 2, 2, 60, 50, 30, 20, lw=2.5)
+              + cel("M150,220 L210,220 L210,410 L150,410 Z", 0.1)
+              + rect(590, 230, 190, 180, "#fff0d0", lw=3) + rect(590, 220, 190, 20, ROOF_ORANGE, lw=3)
+              + window_grid(610, 260, 2, 1, 60, 60, 30, 0, lw=2.5) + rect(640, 340, 50, 70, WOOD, lw=2.5)
+              + cel("M720,240 L780,240 L780,410 L720,410 Z", 0.1)
+              + tree(560, 420, 1.1)
+              + rect(0, 410, 800, 40, "#e4dccb", lw=0) + line(0, 410, 800, 410, lw=2) + line(0, 450, 800, 450, lw=2))
+    s5 = (ground + street + shadow(400, 412, 200, 8) + rect(220, 170, 360, 240, "#ffe0ec", lw=3)
+          + cel("M500,186 L580,186 L580,410 L500,410 Z", 0.08)
           + "".join(path(f"M{200 + i * 50},160 L{250 + i * 50},160 L{250 + i * 50},186 Q{225 + i * 50},200 {200 + i * 50},186 Z",
                          "#f07aa8" if i % 2 == 0 else WHITE, lw=2.5) for i in range(8))
           + rect(270, 110, 260, 44, WHITE, lw=3, rx=6) + text(400, 142, "あめ屋", 30, "#d04a80")
@@ -1131,14 +1142,27 @@ def slides():
     slide(6, "ポコタのその後", "電動スクーターで町をかけまわっている。", s6,
           person_def("pokota-ride", head_pokota(), ROOF_BLUE, "#c08a50", arms=ride))
 
-    # 7 ムニャ: sleeping happily under his LED lamp
-    s7 = (ground + rect(120, 160, 560, 250, "#e9dcc4", lw=3)
-          + rect(120, 360, 560, 50, WOOD, lw=3)
-          + burst(230, 232, 44, 26, 10, "#fff07a", lw=0)
-          + line(230, 160, 230, 200, lw=3) + g(path("M-10,0 L-10,-16 Q-10,-32 0,-32 Q10,-32 10,-16 L10,0 Z", RED, lw=2.5), 230, 200, 1.2, rot=180)
-          + ell(400, 400, 180, 30, "#9fd8f0", lw=3)
-          + use("munya-sleep", 400, 410, 1.3)
-          + text(560, 250, "むにゃむにゃ…", 30, "#6a4ab0"))
+    # 7 ムニャ: sleeping happily under his LED lamp, in his room at night: the window full of
+    # stars and the moon, a shelf, the rug and the futon he sleeps on.
+    s7 = (rect(0, 0, 800, 420, "#e9dcc4", lw=0)
+          + "".join(line(x, 0, x, 420, lw=2, stroke="#ddcdb0") for x in range(40, 800, 80))
+          + rect(470, 110, 230, 170, NIGHT, lw=4) + line(585, 110, 585, 280, lw=3) + line(470, 195, 700, 195, lw=3)
+          + circ(650, 150, 22, "#fff6c8", lw=0) + circ(660, 144, 18, NIGHT, lw=0)
+          + "".join(burst(x, y, 6, 2.5, 5, YELLOW, lw=0) for x, y in ((500, 140), (540, 230), (620, 240), (680, 230), (520, 175)))
+          + rect(460, 100, 250, 12, WOOD, lw=3) + rect(460, 278, 250, 12, WOOD, lw=3)
+          + rect(60, 200, 160, 12, WOOD, lw=3)
+          + rect(76, 160, 30, 40, ROOF_BLUE, lw=2.5) + rect(110, 170, 24, 30, ROOF_RED, lw=2.5)
+          + circ(180, 180, 20, WHITE, lw=3) + line(180, 180, 180, 166, lw=2.5) + line(180, 180, 190, 184, lw=2.5)
+          + rect(0, 410, 800, 190, "#c99a62", lw=0) + line(0, 410, 800, 410, lw=3)
+          + "".join(line(0, y, 800, y, lw=1.5, stroke="#a87c48") for y in (450, 500, 560))
+          # the LED lamp hanging from the ceiling, shining
+          + burst(300, 232, 44, 26, 10, "#fff07a", lw=0)
+          + line(300, 0, 300, 200, lw=3) + g(path("M-10,0 L-10,-16 Q-10,-32 0,-32 Q10,-32 10,-16 L10,0 Z", RED, lw=2.5), 300, 200, 1.2, rot=180)
+          + ell(400, 452, 230, 34, "#9fd8f0", lw=3)
+          + rect(230, 400, 340, 50, WHITE, lw=3, rx=16) + rect(250, 388, 90, 30, "#fff4f8", lw=2.5, rx=12)
+          + use("munya-sleep", 400, 450, 1.3)
+          + path("M330,380 Q400,400 520,388 L540,430 Q400,446 300,432 Z", "#f0a0c0", lw=3)
+          + text(600, 350, "むにゃむにゃ…", 30, "#6a4ab0", stroke=WHITE, lw=2))
     slide(7, "ムニャのその後", "LEDの明かりの下で、ぐっすり眠っている。", s7,
           munya_def("munya-sleep", "sleep"), top="#3a4a8a", bottom="#8a7ac0")
 
