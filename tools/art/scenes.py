@@ -562,7 +562,9 @@ def gabrin_house():
     body = (bg + sun(640, 70, 34) + cloud(90, 150, 1.2) + cloud(684, 160, 0.7)
             + rect(0, 430, w, 170, GRASS, lw=0) + rect(0, 500, w, 100, ROAD, lw=0) + line(0, 500, w, 500)
             # the house
+            + shadow(400, 442, 280, 10)
             + rect(150, 230, 500, 210, WALL, lw=3)
+            + cel("M560,232 L648,232 L648,438 L560,438 Z", 0.08)
             + poly([(120, 236), (400, 100), (680, 236)], ROOF_ORANGE, lw=3)
             + "".join(line(120 + i * 28, 236 - i * 13.6, 680 - i * 28, 236 - i * 13.6, lw=1.5, stroke="#c07818") for i in range(1, 9))
             + rect(520, 120, 40, 80, "#b0a090", lw=3) + ell(540, 96, 20, 12, "#dde", lw=0) + ell(560, 76, 16, 10, "#eef", lw=0)
@@ -688,7 +690,8 @@ def field_pictures():
 def rifle_man():
     w, h = 669, 287
     bg, gr = sky(w, h, "sky", "#8ccfff", "#e6f5ff")
-    shop = (rect(250, 70, 380, 190, WALL, lw=3)
+    shop = (shadow(440, 262, 200, 6) + rect(250, 70, 380, 190, WALL, lw=3)
+            + cel("M560,72 L628,72 L628,258 L560,258 Z", 0.08)
             + poly([(236, 74), (440, 20), (644, 74)], ROOF_BLUE, lw=3)
             + rect(300, 56, 280, 40, WHITE, lw=3, rx=4) + text(440, 86, "ラピタ商店", 28, INK, font=FONT_MINCHO)
             + "".join(path(f"M{270 + i * 34},110 L{304 + i * 34},110 L{304 + i * 34},124 Q{287 + i * 34},134 {270 + i * 34},124 Z",
@@ -718,7 +721,9 @@ def police_station_body(w=362, h=498):
     bg, gr = sky(w, h, "sky", "#6fb6f4", "#e2f2ff")
     b = (bg + cloud(70, 60, 1.0) + cloud(280, 100, 0.8)
          + rect(0, 420, w, 80, ROAD, lw=0) + line(0, 420, w, 420, lw=2)
+         + shadow(181, 424, 180, 8)
          + rect(24, 170, 314, 252, WALL_GREY, lw=3)
+         + cel("M282,172 L336,172 L336,420 L282,420 Z", 0.1)
          + rect(14, 160, 334, 16, STONE, lw=3)
          + rect(130, 96, 102, 70, WALL_GREY, lw=3) + rect(124, 88, 114, 12, STONE, lw=3)
          + circ(181, 130, 20, WHITE, lw=3) + line(181, 130, 181, 116, lw=2.5) + line(181, 130, 192, 134, lw=2.5)
@@ -731,7 +736,7 @@ def police_station_body(w=362, h=498):
          + rect(176, 282, 10, 18, INK, lw=0) + circ(181, 278, 9, RED, lw=2.5)
          + rect(120, 422, 122, 10, STONE, lw=2) + rect(110, 432, 142, 10, STONE, lw=2)
          + tree(30, 440, 1.0) + tree(334, 446, 1.1)
-         + car(86, 478, WHITE, 0.9))
+         + shadow(88, 478, 46, 5) + car(86, 478, WHITE, 0.9))
     b += path("M52,454 L120,454", "none", lw=8, stroke=INK)  # the patrol car's black skirt
     return b, gr
 
