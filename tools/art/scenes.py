@@ -938,10 +938,18 @@ def slides():
     ground = rect(0, 400, 800, 200, GRASS, lw=0) + line(0, 400, 800, 400, lw=2)
 
     # 1 モーリン: back on the farm, napping in the sun
-    s1 = (sun(680, 140, 40) + cloud(160, 150, 1.4)
+    # layered: far blue mountains, the hill, the red barn and silo behind the fence, the house
+    s1 = (sun(680, 140, 40) + cloud(160, 150, 1.4) + cloud(470, 120, 0.8)
+          + path("M0,300 L90,220 L170,270 L260,200 L370,290 L470,230 L560,280 L800,250 L800,400 L0,400 Z",
+                 "#a9c4e8", lw=2)
+          + path("M240,214 L260,200 L282,220 L270,224 L258,214 L248,222 Z", WHITE, lw=0)
           + path("M0,330 Q200,280 400,320 Q600,350 800,300 L800,400 L0,400 Z", GRASS_DARK, lw=2)
+          + rect(80, 290, 90, 80, "#c0402e", lw=3) + poly([(70, 294), (125, 250), (180, 294)], "#8a2a1e", lw=3)
+          + rect(108, 320, 34, 50, WHITE, lw=2.5) + path("M108,320 L142,370 M142,320 L108,370", "none", lw=2)
+          + rect(178, 260, 34, 110, "#d8d4cc", lw=3, rx=4) + path("M178,264 Q195,240 212,264 Z", STONE, lw=3)
+          + cel("M150,294 L170,294 L170,370 L150,370 Z", 0.14)
           + ground
-          + house(520, 400, 180, 120, WALL, ROOF_RED)
+          + shadow(610, 402, 110, 8) + house(520, 400, 180, 120, WALL, ROOF_RED)
           + "".join(rect(30 + i * 60, 366, 10, 46, WOOD, lw=2) for i in range(8)) + rect(20, 376, 460, 8, WOOD, lw=2)
           + use("moorin-down", 300, 500, 1.35)
           + "".join(circ(x, y, 7, c, lw=1.5) + circ(x, y, 2.5, YELLOW, lw=0)
@@ -1173,8 +1181,13 @@ def slides():
 
     # 8 the ghost: at peace, floating up to the stars
     stars = "".join(burst(x, y, 9, 4, 5, YELLOW, lw=0) for x, y in ((120, 140), (220, 220), (600, 130), (700, 240), (520, 200), (300, 120), (660, 360)))
+    # layered: stars and moon, the sleeping town far below with a few lit windows, the temple roof,
+    # then the cemetery's hill in front
     s8 = (stars + circ(150, 300, 50, "#fff6c8", lw=0) + circ(170, 290, 44, "#3a4a8a", lw=0)
+          + skyline(450, "#2e3a66", 5, lit="#ffe08a")
+          + path("M560,420 L600,380 L720,380 L760,420 Z", "#1f2746", lw=0) + rect(590, 420, 140, 40, "#1f2746", lw=0)
           + path("M0,440 Q200,400 400,430 Q600,460 800,420 L800,600 L0,600 Z", "#2a3a5a", lw=0)
+          + "".join(circ(x, y, 22, "#23304e", lw=0) for x, y in ((40, 430), (250, 418), (520, 436), (770, 412)))
           + "".join(g(path("M-16,0 L-16,-50 Q0,-66 16,-50 L16,0 Z", STONE, lw=2.5) + line(-8, -40, 8, -40, lw=2), x, 470 - (i % 2) * 8)
                     for i, x in enumerate((90, 180, 620, 720)))
           + use("ghost-up", 320, 150, 1.6)
