@@ -186,6 +186,7 @@ def moorin_def(ident, arms="down"):
         + ell(0, -85, 44, 52, COW_WHITE, lw=3)
         + path("M-40,-100 Q-30,-120 -12,-112 Q-8,-92 -26,-86 Q-40,-86 -40,-100 Z", COW_BLACK, lw=0)
         + path("M10,-70 Q26,-82 38,-70 Q36,-52 20,-50 Q8,-56 10,-70 Z", COW_BLACK, lw=0)
+        + cel("M18,-134 Q46,-118 44,-84 Q42,-46 12,-34 Q36,-80 18,-134 Z", 0.08)
         + ell(0, -72, 22, 20, COW_PINK, lw=2)
         + limb(la, COW_WHITE, 16) + limb(ra, COW_WHITE, 16)
         + circ(lh[0], lh[1], 9, COW_BLACK, lw=2) + circ(rh[0], rh[1], 9, COW_BLACK, lw=2)
