@@ -1173,10 +1173,12 @@ def slides():
           + burst(300, 232, 44, 26, 10, "#fff07a", lw=0)
           + line(300, 0, 300, 200, lw=3) + g(path("M-10,0 L-10,-16 Q-10,-32 0,-32 Q10,-32 10,-16 L10,0 Z", RED, lw=2.5), 300, 200, 1.2, rot=180)
           + ell(400, 452, 230, 34, "#9fd8f0", lw=3)
-          + rect(230, 400, 340, 50, WHITE, lw=3, rx=16) + rect(250, 388, 90, 30, "#fff4f8", lw=2.5, rx=12)
-          + use("munya-sleep", 400, 450, 1.3)
-          + path("M330,380 Q400,400 520,388 L540,430 Q400,446 300,432 Z", "#f0a0c0", lw=3)
-          + text(600, 350, "むにゃむにゃ…", 30, "#6a4ab0", stroke=WHITE, lw=2))
+          # lying on his futon, head on the pillow, the quilt pulled up to his chest
+          + rect(200, 410, 400, 44, WHITE, lw=3, rx=16) + rect(212, 376, 110, 40, "#fff4f8", lw=2.5, rx=16)
+          + g(use("munya-sleep"), 410, 404, 0.95, rot=-90)
+          + path("M392,350 Q470,338 570,354 Q592,400 578,438 Q480,450 384,438 Q372,396 392,350 Z", "#f0a0c0", lw=3)
+          + "".join(circ(x, y, 6, WHITE, lw=0) for x, y in ((420, 380), (480, 400), (540, 376), (450, 422), (530, 420)))
+          + text(560, 330, "むにゃむにゃ…", 30, "#6a4ab0", stroke=WHITE, lw=2))
     slide(7, "ムニャのその後", "LEDの明かりの下で、ぐっすり眠っている。", s7,
           munya_def("munya-sleep", "sleep"), top="#3a4a8a", bottom="#8a7ac0")
 
