@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev \
-  fonts-ipafont-gothic fonts-ipafont-mincho libgtest-dev libgmock-dev clang-format
+  fonts-ipafont-gothic fonts-ipafont-mincho libgtest-dev libgmock-dev clang-format \
+  python3 python3-fonttools
 
 export QT_QPA_PLATFORM=offscreen
 
