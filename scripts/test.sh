@@ -26,3 +26,5 @@ echo "== formatting"
 git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'tools/*.cpp' \
   | xargs clang-format --dry-run --Werror
 echo "formatting clean"
+
+scripts/test-packaging.sh

@@ -57,6 +57,8 @@ int play(int& argc, char** argv, const std::string& recordPath) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("dokasuka2"));
   QApplication::setApplicationDisplayName(kAppTitle);
+  // Wayland compositors find the menu entry, and with it the icon, by this name.
+  QApplication::setDesktopFileName(QStringLiteral(DOKASUKA_APP_ID));
   QApplication::setQuitOnLastWindowClosed(false);  // the runtime says when the program ends
   applyLook();
   QApplication::setWindowIcon(pictureIcon("Form1_Icon"));

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The manual page is written by hand, so it drifts when an option or a script command is added.
+# This compares it with what the program's --help lists and with the README's table of script
+# commands, and names every difference, so that resyncing is a matter of reading the output.
+set -u
+bin=$1
+manual=$2
+readme=$3
+failures=0
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# The manual's source as plain text: no font changes, real hyphens and backslashes.
+plain() { sed -e 's/\\f[BIRP]//g' -e 's/\\-/-/g' -e 's/\\e/\\/g' -e 's/\\&//g' "$manual"; }
+
+# The heading line of each entry (after .TP or .TQ) within one section or subsection.
+entries() {  # MACRO TITLE
+  plain | awk -v macro="$1" -v title="$2" '
+    /^\.S[HS] / { inside = ($1 == macro && substr($0, length(macro) + 2) == title); next }
+    inside && /^\.T[PQ]$/ { heading = 1; next }
+    inside && heading { print; heading = 0 }'
+}
+
+# Options: every long option --help names, against the headings of OPTIONS.
+"$bin" --help >"$tmp/help" || fail "--help exits with status $?"
+grep -oE -- '--[a-z][a-z-]*' "$tmp/help" | sort -u >"$tmp/help-options"
+entries .SH OPTIONS | grep -oE -- '^--[a-z][a-z-]*' | sort -u >"$tmp/manual-options"
+[ -s "$tmp/help-options" ] || fail "no option found in the output of --help"
+[ -s "$tmp/manual-options" ] || fail "no option found under OPTIONS in $manual"
+while read -r option; do
+  fail "$manual does not document the option $option, which --help lists"
+done < <(comm -23 "$tmp/help-options" "$tmp/manual-options")
+while read -r option; do
+  fail "$manual documents the option $option, which --help does not list"
+done < <(comm -13 "$tmp/help-options" "$tmp/manual-options")
+
+# Script commands: each form of the README's table (`click FORM X Y`), against the headings of
+# the manual's Commands.
+awk '
+  /^\| command \| meaning \|/ { table = 1; next }
+  table && !/^\|/ { exit }
+  table && !/^\|---/ {
+    gsub(/\\\|/, "\001")
+    split($0, cells, "|")
+    cell = cells[2]
+    while (match(cell, /`[^`]*`/)) {
+      form = substr(cell, RSTART + 1, RLENGTH - 2)
+      gsub("\001", "|", form)
+      print form
+      cell = substr(cell, RSTART + RLENGTH)
+    }
+  }' "$readme" | sort -u >"$tmp/readme-commands"
+entries .SS Commands | sed -e 's/[[:space:]]*$//' | sort -u >"$tmp/manual-commands"
+[ -s "$tmp/readme-commands" ] || fail "no script command found in the command table of $readme"
+[ -s "$tmp/manual-commands" ] || fail "no script command found under Commands in $manual"
+while read -r form; do
+  fail "$manual does not document the script command '$form' of the README's table"
+done < <(comm -23 "$tmp/readme-commands" "$tmp/manual-commands")
+while read -r form; do
+  fail "$manual documents the script command '$form', which the README's table lacks"
+done < <(comm -13 "$tmp/readme-commands" "$tmp/manual-commands")
+
+# The version in the page's footer is the program's.
+version=$("$bin" --version | awk '{ print $2 }')
+footer=$(plain | sed -n 's/^\.TH [^"]*"dokasuka2 \([^"]*\)".*/\1/p')
+[ "$footer" = "$version" ] || fail "$manual says version '$footer'; the program says '$version'"
+
+[ "$failures" -eq 0 ] && echo "the manual page matches --help and the README"
+[ "$failures" -eq 0 ]
