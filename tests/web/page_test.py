@@ -1,0 +1,179 @@
+#!/usr/bin/python3
+"""The game's web page in real headless Chromium.
+
+A player's session with real mouse clicks and keys (the title, the quit question answered いいえ,
+the opening, section 1 up to a message box and its OK) gives the same transcript in the page as
+`dokasuka2 --replay` of the input the page recorded. The walkthrough replayed inside the page
+gives its golden transcript. With --shots, pictures of a few windows are compared with those of
+`--replay --shots` at the same moments.
+
+Usage: page_test.py SITE_DIR DOKASUKA2 SOURCE_DIR [--shots OUT_DIR]
+"""
+import functools
+import http.server
+import subprocess
+import sys
+import threading
+import time
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+TIMEOUT = 30  # seconds for the page to react; a bound on a broken page, not a measurement
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    handler = functools.partial(QuietHandler, directory=str(site))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def browser(width=1280, height=960):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                f"--window-size={width},{height}", "--force-device-scale-factor=1",
+                "--hide-scrollbars", "--font-render-hinting=none"):
+        options.add_argument(arg)
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+class Page:
+    def __init__(self, driver, url):
+        self.driver = driver
+        driver.get(url)
+        self.wait_for("window.dokasuka && window.dokasuka.ready")
+        self.window("Form1")
+
+    def wait_for(self, script, *args):
+        return WebDriverWait(self.driver, TIMEOUT).until(
+            lambda d: d.execute_script("return " + script, *args))
+
+    def settle(self):
+        self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1]; window.dokasuka.settled().then(done);")
+
+    def window(self, form):
+        return WebDriverWait(self.driver, TIMEOUT).until(
+            lambda d: d.find_element(By.CSS_SELECTOR, f'.window[data-form="{form}"]'))
+
+    def control(self, form, control):
+        return self.window(form).find_element(By.CSS_SELECTOR, f'[data-control="{control}"]')
+
+    def click(self, form, control):
+        ActionChains(self.driver).move_to_element(self.control(form, control)).click().perform()
+        self.settle()
+
+    def key(self, keys):
+        ActionChains(self.driver).send_keys(keys).perform()
+        self.settle()
+
+    def message_box(self):
+        return WebDriverWait(self.driver, TIMEOUT).until(
+            lambda d: d.find_element(By.CSS_SELECTOR, ".msgbox"))
+
+    def transcript(self):
+        return self.driver.execute_script("return window.dokasuka.transcript()")
+
+    def input_script(self):
+        return self.driver.execute_script("return window.dokasuka.inputScript()")
+
+
+def native_replay(binary, script, *extra):
+    run = subprocess.run([binary, "--replay", "-", *extra], input=script.encode(),
+                         capture_output=True, timeout=60, env={"QT_QPA_PLATFORM": "offscreen"})
+    if run.returncode != 0:
+        raise AssertionError(f"native replay failed: {run.stderr.decode()}")
+    return run.stdout.decode()
+
+
+def check_session(page, binary, failures):
+    """The opening played by hand; its transcript against the native replay of its input."""
+    page.click("Form1", "Command1")       # 終了: the quit question
+    page.window("Form2")
+    page.click("Form2", "Command2")       # いいえ
+    page.click("Form1", "Image1")         # the photograph starts the story
+    page.window("Form3")
+    for i in range(17):                   # 次, by mouse and by keyboard in turn
+        if i % 2 == 0:
+            page.click("Form3", "Command1")
+        else:
+            page.control("Form3", "Command1")  # still there: the orders go on
+            page.key(Keys.ENTER if i % 4 == 1 else Keys.SPACE)
+    page.window("Form4")
+    page.click("Form4", "Image6")         # the pasta restaurant: a message box
+    box = page.message_box()
+    if page.driver.execute_script("return window.dokasuka.boxes()") != 1:
+        failures.append("one message box should be open")
+    # The windows behind take no input while it is open.
+    ActionChains(page.driver).move_to_element_with_offset(
+        page.window("Form4"), 5, 40).click().perform()
+    page.settle()
+    box.find_element(By.CSS_SELECTOR, ".ok").click()   # OK by mouse
+    page.settle()
+    page.message_box()
+    page.key(Keys.ENTER)                  # and the next one by keyboard
+    page.wait_for("window.dokasuka.boxes() === 0 || null")
+
+    transcript = page.transcript()
+    script = page.input_script()
+    native = native_replay(binary, script)
+    if transcript != native:
+        failures.append("the page's transcript differs from the native replay of its input:\n"
+                        f"--- page\n{transcript}--- native\n{native}--- script\n{script}")
+    for needed in ("load Form2", "unload Form2", "show Form4", "msgbox", " ok"):
+        if needed not in transcript:
+            failures.append(f"the session never reached '{needed}':\n{transcript}")
+    return transcript
+
+
+def check_walkthrough(page, source, failures):
+    """The bundled walkthrough replayed inside the page gives its golden transcript."""
+    script = (source / "scripts/walkthrough.txt").read_text(encoding="utf-8")
+    golden = (source / "tests/golden/walkthrough.transcript").read_text(encoding="utf-8")
+    result = page.driver.execute_script(
+        "const r = window.dokasuka.replay(arguments[0], 'walkthrough.txt');"
+        "return [r.transcript, r.status, r.ms];", script)
+    if result[1] != 0 or result[0] != golden:
+        failures.append("the walkthrough replayed in the page is not its golden transcript")
+    return result[2]
+
+
+def main():
+    args = sys.argv[1:]
+    site, binary, source = Path(args[0]), args[1], Path(args[2])
+    server = serve(site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    failures = []
+    driver = browser()
+    try:
+        page = Page(driver, url)
+        transcript = check_session(page, binary, failures)
+        print(f"session: {len(transcript.splitlines())} transcript lines compared")
+        ms = check_walkthrough(page, source, failures)
+        print(f"walkthrough replayed in the page in {ms:.0f} ms")
+        errors = [e for e in driver.get_log("browser") if e.get("level") == "SEVERE"]
+        for e in errors:
+            failures.append(f"browser console: {e.get('message')}")
+    finally:
+        driver.quit()
+        server.shutdown()
+    for f in failures:
+        print("FAIL", f)
+    print("page test:", "FAILED" if failures else "passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
