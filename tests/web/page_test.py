@@ -50,8 +50,10 @@ def browser(width=1280, height=960):
 
 
 class Page:
-    def __init__(self, driver, url):
+    def __init__(self, driver, url, shots=None):
         self.driver = driver
+        self.shots = shots
+        self.moments = []
         driver.get(url)
         self.wait_for("window.dokasuka && window.dokasuka.ready")
         self.window("Form1")
@@ -83,6 +85,15 @@ class Page:
         return WebDriverWait(self.driver, TIMEOUT).until(
             lambda d: d.find_element(By.CSS_SELECTOR, ".msgbox"))
 
+    def shot(self, name, form):
+        """The client area of a window now, with the input that led here, for --shots."""
+        if self.shots is None:
+            return
+        client = self.window(form).find_element(By.CSS_SELECTOR, ".client")
+        path = self.shots / f"{name}-{form}-page.png"
+        client.screenshot(str(path))
+        self.moments.append((name, form, path, self.input_script()))
+
     def transcript(self):
         return self.driver.execute_script("return window.dokasuka.transcript()")
 
@@ -100,11 +111,14 @@ def native_replay(binary, script, *extra):
 
 def check_session(page, binary, failures):
     """The opening played by hand; its transcript against the native replay of its input."""
+    page.shot("title", "Form1")
     page.click("Form1", "Command1")       # 終了: the quit question
     page.window("Form2")
+    page.shot("quit", "Form2")
     page.click("Form2", "Command2")       # いいえ
     page.click("Form1", "Image1")         # the photograph starts the story
     page.window("Form3")
+    page.shot("opening", "Form3")
     for i in range(17):                   # 次, by mouse and by keyboard in turn
         if i % 2 == 0:
             page.click("Form3", "Command1")
@@ -112,6 +126,8 @@ def check_session(page, binary, failures):
             page.control("Form3", "Command1")  # still there: the orders go on
             page.key(Keys.ENTER if i % 4 == 1 else Keys.SPACE)
     page.window("Form4")
+    page.shot("section1", "Form4")
+    page.shot("section1", "F5")
     page.click("Form4", "Image6")         # the pasta restaurant: a message box
     box = page.message_box()
     if page.driver.execute_script("return window.dokasuka.boxes()") != 1:
@@ -138,6 +154,44 @@ def check_session(page, binary, failures):
     return transcript
 
 
+# Two renderings of one window differ in the antialiasing of text and curves; a pixel counts as
+# different when its colour is more than FUZZ away, and a window as the same when fewer than
+# MAX_DIFFERENT of its pixels are.
+FUZZ = "20%"
+MAX_DIFFERENT = 0.06
+
+
+def check_shots(page, binary, failures):
+    """Each picture from the page against --shots of the native replay at the same moment."""
+    for name, form, page_png, script in page.moments:
+        native_dir = page.shots / f"native-{name}"
+        native_dir.mkdir(exist_ok=True)
+        native_replay(binary, script + f"shot {name}\n", "--shots", str(native_dir))
+        native_png = native_dir / f"{name}-{form}.png"
+        if not native_png.exists():
+            failures.append(f"no native picture of {form} at {name}")
+            continue
+        size = subprocess.run(["/usr/bin/identify", "-format", "%w %h", str(page_png)],
+                              capture_output=True, check=True, text=True).stdout.split()
+        w, h = int(size[0]), int(size[1])
+        # The native picture has the 18-pixel title bar above the client area.
+        client = page.shots / f"{name}-{form}-native.png"
+        subprocess.run(["/usr/bin/convert", str(native_png), "-crop", f"{w}x{h}+0+18", "+repage",
+                        str(client)], check=True)
+        native_size = subprocess.run(["/usr/bin/identify", "-format", "%w %h", str(client)],
+                                     capture_output=True, check=True, text=True).stdout.split()
+        if native_size != size:
+            failures.append(f"{name} {form}: page client {size}, native {native_size}")
+            continue
+        diff = subprocess.run(["/usr/bin/compare", "-metric", "AE", "-fuzz", FUZZ, str(page_png),
+                               str(client), str(page.shots / f"{name}-{form}-diff.png")],
+                              capture_output=True, text=True)
+        different = float(diff.stderr.split()[0]) / (w * h)
+        print(f"shot {name} {form}: {w}x{h}, {different:.2%} of the pixels differ")
+        if different >= MAX_DIFFERENT:
+            failures.append(f"{name} {form}: {different:.2%} of the pixels differ from --shots")
+
+
 def check_walkthrough(page, source, failures):
     """The bundled walkthrough replayed inside the page gives its golden transcript."""
     script = (source / "scripts/walkthrough.txt").read_text(encoding="utf-8")
@@ -153,14 +207,19 @@ def check_walkthrough(page, source, failures):
 def main():
     args = sys.argv[1:]
     site, binary, source = Path(args[0]), args[1], Path(args[2])
+    shots = Path(args[args.index("--shots") + 1]) if "--shots" in args else None
+    if shots:
+        shots.mkdir(parents=True, exist_ok=True)
     server = serve(site)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     failures = []
     driver = browser()
     try:
-        page = Page(driver, url)
+        page = Page(driver, url, shots)
         transcript = check_session(page, binary, failures)
         print(f"session: {len(transcript.splitlines())} transcript lines compared")
+        if shots:
+            check_shots(page, binary, failures)
         ms = check_walkthrough(page, source, failures)
         print(f"walkthrough replayed in the page in {ms:.0f} ms")
         errors = [e for e in driver.get_log("browser") if e.get("level") == "SEVERE"]

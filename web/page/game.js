@@ -392,6 +392,15 @@
     }
   }
 
+  // The moment a window is on screen with its fonts and pictures, in ms since the page began
+  // to load.
+  async function drawn(w) {
+    await document.fonts.ready;
+    await Promise.all([...w.el.querySelectorAll('img')].map((img) => img.decode().catch(() => {})));
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    return performance.now();
+  }
+
   const windows = {
     all: new Map(),
     show(form) {
@@ -403,6 +412,7 @@
       w.place();
       this.front(w);
       w.focusFirst();
+      if (api.firstWindowMs === null) drawn(w).then((ms) => (api.firstWindowMs = ms));
     },
     raise(name) {
       const w = this.all.get(name);
@@ -665,6 +675,7 @@
     settled,
     ready: false,
     lastReplay: null,
+    firstWindowMs: null,
     boxes: () => boxes.stack.length,
   };
   window.dokasuka = api;
