@@ -23,7 +23,8 @@
   const px = (twips) => Math.round(twips / TWIPS);
   // The twip under a pointer position: the centre of the device pixel there.
   const twipsAt = (cssPx) => Math.floor((cssPx + 0.5 / (window.devicePixelRatio || 1)) * TWIPS);
-  const fontPx = (points) => (points * 96) / 72;
+  // Sizes become whole pixels at 96 dpi, as on the desktop.
+  const fontPx = (points) => Math.max(1, Math.round((points * 96) / 72));
   const faceFamily = (face) =>
     face === 'mincho' ? '"IPAPMincho", serif' : '"IPAPGothic", sans-serif';
 
