@@ -503,6 +503,26 @@
   // Start, replays, the demo, the transcript panel.
 
   let module = null;
+
+  // Calls into the game while it waits for input. (Emscripten's ccall would take any such call
+  // for the wait's own and hand back a promise.)
+  function call(name, returns, ...args) {
+    const owned = [];
+    const raw = args.map((a) => {
+      if (typeof a !== 'string') return a;
+      const size = module.lengthBytesUTF8(a) + 1;
+      const p = module._malloc(size);
+      module.stringToUTF8(a, p, size);
+      owned.push(p);
+      return p;
+    });
+    try {
+      const result = module['_' + name](...raw);
+      return returns === 'string' ? module.UTF8ToString(result) : result;
+    } finally {
+      owned.forEach((p) => module._free(p));
+    }
+  }
   const params = new URLSearchParams(location.search);
   const transcriptView = document.getElementById('transcript');
   const transcriptTitle = document.getElementById('transcript-title');
@@ -556,10 +576,10 @@
   // A script on the virtual clock, as `dokasuka2 --replay` runs it.
   function replay(text, name) {
     const started = performance.now();
-    const transcript = module.ccall('dk_replay', 'string', ['string', 'string'], [text, name]);
+    const transcript = call('dk_replay', 'string', text, name);
     const ms = performance.now() - started;
-    const status = module.ccall('dk_replay_status', 'number', [], []);
-    const error = module.ccall('dk_replay_error', 'string', [], []);
+    const status = call('dk_replay_status', 'number');
+    const error = call('dk_replay_error', 'string');
     const result = { transcript, status, error, ms };
     api.lastReplay = result;
     showTranscript({
@@ -609,7 +629,7 @@
       const [verb, ...args] = words(line);
       const [form, control] = (args[0] || '').split('.');
       const point = () => {
-        const p = module.ccall('dk_reachable', 'string', ['string', 'string'], [form, control]);
+        const p = call('dk_reachable', 'string', form, control);
         return p || null;
       };
       switch (verb) {
@@ -678,6 +698,7 @@
     lastReplay: null,
     firstWindowMs: null,
     boxes: () => boxes.stack.length,
+    demo: (script) => demo(script),
   };
   window.dokasuka = api;
 
@@ -694,7 +715,7 @@
     const played = m.ccall('dk_play', null, [], [], { async: true });
     if (params.get('demo')) {
       const response = await fetch('walkthrough.txt');
-      demo(await response.text());
+      demo(await response.text()).catch((e) => console.error('demo stopped:', e));
     }
     await played;
   });
