@@ -90,6 +90,10 @@
       settledWaiters = [];
       done.forEach((r) => r());
       hooks.ended.forEach((f) => f());
+      const note = document.createElement('div');
+      note.className = 'ended-note';
+      note.textContent = 'ドカスカ2 — おわり';
+      desktop.appendChild(note);
     },
     transcript(line) {
       transcriptLines.push(line);
@@ -261,12 +265,15 @@
         line.setAttribute('y2', px(c.y2 + dy) + 0.5);
         return;
       }
-      const x0 = px(state.left);
-      const y0 = px(state.top);
-      el.style.left = x0 + 'px';
-      el.style.top = y0 + 'px';
-      el.style.width = px(state.left + c.width) - x0 + 'px';
-      el.style.height = px(state.top + c.height) - y0 + 'px';
+      entry.state = state;
+      // Edges rounded where they lie on the form, as the desktop rounds them.
+      const [ox, oy] = this.origin(c.container);
+      const x0 = px(ox + state.left);
+      const y0 = px(oy + state.top);
+      el.style.left = x0 - px(ox) + 'px';
+      el.style.top = y0 - px(oy) + 'px';
+      el.style.width = px(ox + state.left + c.width) - x0 + 'px';
+      el.style.height = px(oy + state.top + c.height) - y0 + 'px';
       switch (c.kind) {
         case 'label':
         case 'button':
@@ -296,6 +303,21 @@
         default:
           break;
       }
+    }
+
+    // Where a picture box's inside begins on the form, in twips.
+    origin(container) {
+      let x = 0;
+      let y = 0;
+      for (let name = container; name; ) {
+        const box = this.controls.get(name);
+        if (!box) break;
+        const state = box.state || box.design.state;
+        x += state.left;
+        y += state.top;
+        name = box.design.container;
+      }
+      return [x, y];
     }
 
     focusFirst() {
