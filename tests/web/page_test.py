@@ -132,10 +132,12 @@ def check_session(page, binary, failures):
     box = page.message_box()
     if page.driver.execute_script("return window.dokasuka.boxes()") != 1:
         failures.append("one message box should be open")
-    # The windows behind take no input while it is open.
-    ActionChains(page.driver).move_to_element_with_offset(
-        page.window("Form4"), 5, 40).click().perform()
+    # The windows behind take no input while it is open: nothing reaches the game.
+    before = page.input_script()
+    ActionChains(page.driver).move_to_element(page.control("Form4", "Image6")).click().perform()
     page.settle()
+    if page.input_script() != before:
+        failures.append("a click on the window behind a message box reached the game")
     box.find_element(By.CSS_SELECTOR, ".ok").click()   # OK by mouse
     page.settle()
     page.message_box()
