@@ -194,6 +194,28 @@ def check_shots(page, binary, failures):
             failures.append(f"{name} {form}: {different:.2%} of the pixels differ from --shots")
 
 
+def check_timers(page, binary, source, failures):
+    """The walkthrough's input in real time through the page's input queue, up to the end of the
+    part-time job: ten seconds of clicks against its timer. The ticks and the clicks must
+    interleave in the page as the native replay of the recorded input has them."""
+    lines = (source / "scripts/walkthrough.txt").read_text(encoding="utf-8").splitlines()
+    end = next(i for i, l in enumerate(lines) if l.startswith("# --- A meal at the restaurant"))
+    page.driver.set_script_timeout(120)
+    page.driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "window.dokasuka.demo(arguments[0], 0).then(() => window.dokasuka.settled()).then(done);",
+        "\n".join(lines[:end]) + "\n")
+    transcript = page.transcript()
+    script = page.input_script()
+    native = native_replay(binary, script)
+    if transcript != native:
+        failures.append("with timers, the page's transcript differs from the native replay:\n"
+                        f"--- page\n{transcript}--- native\n{native}")
+    if "show Form25" not in transcript or "unload Form25" not in transcript:
+        failures.append(f"the part-time job was not played to its end:\n{transcript}")
+    return transcript
+
+
 def check_walkthrough(page, source, failures):
     """The bundled walkthrough replayed inside the page gives its golden transcript."""
     script = (source / "scripts/walkthrough.txt").read_text(encoding="utf-8")
@@ -223,6 +245,9 @@ def main():
         if shots:
             check_shots(page, binary, failures)
         ms = check_walkthrough(page, source, failures)
+        page = Page(driver, url)
+        transcript = check_timers(page, binary, source, failures)
+        print(f"timers: {len(transcript.splitlines())} transcript lines compared")
         print(f"walkthrough replayed in the page in {ms:.0f} ms")
         errors = [e for e in driver.get_log("browser") if e.get("level") == "SEVERE"]
         for e in errors:

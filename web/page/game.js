@@ -643,8 +643,8 @@
       }
       if (boxCuts) hooks.boxOpened.push(done);
     });
-  async function demo(script) {
-    const pace = 350; // time to watch each step of the player's that takes none on the clock
+  // `pace`: time to watch each step of the player's that takes none on the clock.
+  async function demo(script, pace = 350) {
     for (const raw of script.split('\n')) {
       const line = raw.trim();
       if (!line || line.startsWith('#') || gameEnded) continue;
@@ -705,7 +705,7 @@
           continue; // dumps, shots and set lines show nothing
       }
       await settled();
-      await sleep(pace, false);
+      if (pace > 0) await sleep(pace, false);
     }
   }
 
@@ -720,7 +720,7 @@
     lastReplay: null,
     firstWindowMs: null,
     boxes: () => boxes.stack.length,
-    demo: (script) => demo(script),
+    demo: (script, pace) => demo(script, pace),
   };
   window.dokasuka = api;
 
