@@ -332,7 +332,7 @@ class PageHost final : public core::Host {
         keyed(*control, which == "enter");
       } else {
         std::string text;
-        std::getline(words, text);
+        std::getline(words, text, '\0');  // the rest, line breaks and all
         if (!text.empty() && text.front() == ' ') text.erase(0, 1);
         typed(*control, text);
       }
