@@ -11,10 +11,10 @@ Usage: page_test.py SITE_DIR DOKASUKA2 SOURCE_DIR [--shots OUT_DIR]
 """
 import functools
 import http.server
+import os
 import subprocess
 import sys
 import threading
-import time
 from pathlib import Path
 
 from selenium import webdriver
@@ -103,7 +103,8 @@ class Page:
 
 def native_replay(binary, script, *extra):
     run = subprocess.run([binary, "--replay", "-", *extra], input=script.encode(),
-                         capture_output=True, timeout=60, env={"QT_QPA_PLATFORM": "offscreen"})
+                         capture_output=True, timeout=60,
+                         env={**os.environ, "QT_QPA_PLATFORM": "offscreen"})
     if run.returncode != 0:
         raise AssertionError(f"native replay failed: {run.stderr.decode()}")
     return run.stdout.decode()
