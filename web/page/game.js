@@ -108,6 +108,54 @@
   // ------------------------------------------------------------------------------------------
   // Windows
 
+  // A caption laid out in its label as the desktop does: wrapped within the label's width, and,
+  // where the stand-in face runs wider than the designed one, narrowed a little (down to three
+  // quarters) rather than wrapped onto a line the label has no room for.
+  const NARROWEST = 0.75;
+  const NARROWING_STEP = 0.05;
+  const READABLE_LINE = 0.8;
+  function fitCaption(label, caption) {
+    let text = label.firstChild;
+    if (!text) {
+      text = document.createElement('div');
+      text.className = 'caption-text';
+      label.appendChild(text);
+    }
+    text.textContent = caption;
+    label.dataset.caption = caption;
+    layOutCaption(label);
+  }
+  function layOutCaption(label) {
+    const text = label.firstChild;
+    const width = label.clientWidth;
+    const height = label.clientHeight;
+    text.style.width = '';
+    text.style.transform = '';
+    if (!text.textContent || width === 0) return;
+    const probe = document.createElement('div');
+    probe.className = 'caption-text';
+    probe.style.position = 'absolute';
+    probe.style.visibility = 'hidden';
+    probe.textContent = 'あ';
+    label.appendChild(probe);
+    const lineHeight = probe.getBoundingClientRect().height || 1;
+    probe.remove();
+    const room = Math.max(1, Math.floor(height / lineHeight + 1 - READABLE_LINE));
+    const lines = () => Math.round(text.scrollHeight / lineHeight);
+    if (lines() <= room) return;
+    for (let squeeze = 1 - NARROWING_STEP; squeeze >= NARROWEST - 1e-9; squeeze -= NARROWING_STEP) {
+      text.style.width = width / squeeze + 'px';
+      if (lines() <= room) {
+        text.style.transform = `scaleX(${squeeze})`;
+        return;
+      }
+    }
+    text.style.width = ''; // too long for the label whatever we do: as designed, cut off
+  }
+  // Captions measured before the fonts arrived are laid out again with them.
+  document.fonts.addEventListener('loadingdone', () =>
+    document.querySelectorAll('.label').forEach((l) => l.firstChild && layOutCaption(l)));
+
   let zTop = 10;
   let cascade = 0;
 
@@ -276,6 +324,8 @@
       el.style.height = px(oy + state.top + c.height) - y0 + 'px';
       switch (c.kind) {
         case 'label':
+          fitCaption(el, state.caption);
+          break;
         case 'button':
           el.textContent = state.caption;
           break;
@@ -433,6 +483,8 @@
       const w = new FormWindow(form);
       this.all.set(form.name, w);
       w.place();
+      // Captions are measured once the window is on the page.
+      w.el.querySelectorAll('.label').forEach((l) => l.firstChild && layOutCaption(l));
       this.front(w);
       w.focusFirst();
       if (api.firstWindowMs === null) drawn(w).then((ms) => (api.firstWindowMs = ms));
