@@ -90,6 +90,12 @@ class Page:
         if self.shots is None:
             return
         client = self.window(form).find_element(By.CSS_SELECTOR, ".client")
+        # Once its fonts and pictures are in.
+        self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "document.fonts.ready.then(() => Promise.all([...arguments[0].querySelectorAll('img')]"
+            "  .map((i) => i.decode().catch(() => {})))).then(() => requestAnimationFrame(() =>"
+            "  requestAnimationFrame(done)));", client)
         path = self.shots / f"{name}-{form}-page.png"
         client.screenshot(str(path))
         self.moments.append((name, form, path, self.input_script()))
