@@ -13,7 +13,7 @@ site=$(scripts/web.sh --build-only)
 
 # The native program, for comparing with (the ci build of scripts/test.sh, or built here).
 cmake --preset ci >/dev/null
-cmake --build --preset ci --target dokasuka2 >/dev/null
+cmake --build --preset ci --target dokasuka2 | tail -n 3
 
 echo "== web: golden transcripts in the WebAssembly build"
 timeout 120 node tests/web/golden_check.js "$site" .
