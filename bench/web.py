@@ -29,15 +29,16 @@ def main():
         "wasm": [site / "dokasuka.wasm"],
         "JavaScript, HTML, CSS": [site / n for n in ("dokasuka.js", "game.js", "index.html",
                                                      "style.css")],
-        "fonts": sorted((site / "fonts").glob("*.ttf")),
+        "fonts (the game's characters)": sorted((site / "fonts").glob("*-game.woff2")),
+        "fonts (full, on demand)": sorted((site / "fonts").glob("*.ttf")),
         "pictures": sorted((site / "pictures").glob("*.svg")),
     }
     print("page size")
     total = 0
     for name, paths in parts.items():
         total += size(paths)
-        print(f"  {name:24s} {size(paths) / 1024:9.1f} KiB")
-    print(f"  {'total':24s} {total / 1024:9.1f} KiB")
+        print(f"  {name:30s} {size(paths) / 1024:9.1f} KiB")
+    print(f"  {'total':30s} {total / 1024:9.1f} KiB")
 
     with tempfile.TemporaryDirectory() as bare_dir:
         (Path(bare_dir) / "index.html").write_text(
@@ -60,12 +61,16 @@ def main():
                     time.sleep(0.01)
                 raise SystemExit("the page did not draw in a minute")
 
-            title, bare, page_replay, native_replay = [], [], [], []
+            title, bare, page_replay, native_replay, fetched = [], [], [], [], []
             for _ in range(runs):
                 # Alternate, so that any drift of the machine hits both alike.
                 bare.append(load(bare_server, "window.drawnMs ?? null"))
                 title.append(load(game_server,
                                   "window.dokasuka ? window.dokasuka.firstWindowMs : null"))
+                fetched.append(driver.execute_script(
+                    "return performance.getEntriesByType('resource')"
+                    ".reduce((n, e) => n + e.encodedBodySize, 0)"
+                    " + performance.getEntriesByType('navigation')[0].encodedBodySize"))
                 page_replay.append(driver.execute_script(
                     "return window.dokasuka.replay(arguments[0], 'walkthrough.txt').ms", script))
                 started = time.perf_counter()
@@ -79,6 +84,7 @@ def main():
 
     med = statistics.median
     print(f"runs: {runs} each, alternating, medians")
+    print(f"  {'fetched up to the title':34s} {med(fetched) / 1024:9.1f} KiB")
     print(f"  {'bare page drawn':34s} {med(bare):9.1f} ms")
     print(f"  {'title window drawn':34s} {med(title):9.1f} ms   {med(title) / med(bare):6.2f}x")
     print(f"  {'walkthrough, native process':34s} {med(native_replay):9.1f} ms")

@@ -26,7 +26,9 @@
   // Sizes become whole pixels at 96 dpi, as on the desktop.
   const fontPx = (points) => Math.max(1, Math.round((points * 96) / 72));
   const faceFamily = (face) =>
-    face === 'mincho' ? '"IPAPMincho", serif' : '"IPAPGothic", sans-serif';
+    face === 'mincho'
+      ? '"IPAPMincho", "IPAPMincho Full", serif'
+      : '"IPAPGothic", "IPAPGothic Full", sans-serif';
 
   // ------------------------------------------------------------------------------------------
   // Input queue and the host's wait.
