@@ -225,6 +225,9 @@ class PageHost final : public core::Host {
 
   core::Runtime& runtime() { return runtime_; }
 
+  // The recording waits up to the last thing the game did, so that a replay of it ends there too.
+  void recordUntilNow() { recordTime(); }
+
   // core::Host
   Micros now() const override { return logical_; }
   void wakeAt(std::optional<Micros> when) override { wakeAt_ = when; }
@@ -538,6 +541,11 @@ EMSCRIPTEN_KEEPALIVE const char* dk_reachable(const char* formName, const char* 
     answer = std::to_string(p->first) + " " + std::to_string(p->second);
   }
   return answer.c_str();
+}
+
+// Brings the recorded input up to the game's present: a last wait, where time has passed.
+EMSCRIPTEN_KEEPALIVE void dk_record_until_now() {
+  if (web::game) web::game->recordUntilNow();
 }
 
 // Runs a replay script on the virtual clock, as `dokasuka2 --replay` does. Returns the

@@ -638,15 +638,8 @@
   // The input so far as a replay script, waiting up to the last thing the game did, so that
   // `dokasuka2 --replay` of it writes this game's transcript.
   function inputScript() {
-    return ['# dokasuka2 in a web page'].concat(recordedLines).join('\n') + '\n' + lastWait();
-  }
-  function lastWait() {
-    const last = transcriptLines[transcriptLines.length - 1];
-    if (!last) return '';
-    const lastMs = Number(last.split(' ')[0]);
-    let recordedMs = 0;
-    for (const l of recordedLines) if (l.startsWith('wait ')) recordedMs += Number(l.slice(5));
-    return lastMs > recordedMs ? `wait ${lastMs - Math.floor(recordedMs)}\n` : '';
+    if (module && running) call('dk_record_until_now', null);
+    return ['# dokasuka2 in a web page'].concat(recordedLines).join('\n') + '\n';
   }
 
   // A script on the virtual clock, as `dokasuka2 --replay` runs it.
