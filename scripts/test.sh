@@ -21,9 +21,10 @@ cmake --build --preset asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j2
 
 scripts/test-fuzz.sh
+scripts/test-web.sh
 
 echo "== formatting"
-git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'tools/*.cpp' \
+git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'tools/*.cpp' 'web/*.cpp' 'fuzz/*.cpp' \
   | xargs clang-format --dry-run --Werror
 echo "formatting clean"
 
