@@ -47,9 +47,9 @@ version=$(build/package/dokasuka2 --version | awk '{ print $2 }')
 play_demo() {  # LABEL BINARY
   local out=$tmp/demo-$1.txt
   mkdir -p "$tmp/elsewhere"
-  if ! (cd "$tmp/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY "$2" --demo >"$out"); then
-    fail "$1: --demo exits with status $?"
-  fi
+  local status=0
+  (cd "$tmp/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY "$2" --demo >"$out") || status=$?
+  [ "$status" -eq 0 ] || fail "$1: --demo exits with status $status"
   [ "$(tail -n 1 "$out" | cut -d' ' -f2-)" = end ] || fail "$1: --demo does not play to the end"
   diff -q "$out" tests/golden/walkthrough.transcript >/dev/null ||
     fail "$1: --demo differs from tests/golden/walkthrough.transcript"

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev \
-  fonts-ipafont-gothic fonts-ipafont-mincho libgtest-dev libgmock-dev clang-format
+  fonts-ipafont-gothic fonts-ipafont-mincho libgtest-dev libgmock-dev clang-format \
+  python3 python3-fonttools
 
 export QT_QPA_PLATFORM=offscreen
 
@@ -21,9 +22,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
 
 scripts/test-fuzz.sh
 scripts/test-e2e-x11.sh
+scripts/test-web.sh
 
 echo "== formatting"
-git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'tools/*.cpp' \
+git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'tools/*.cpp' 'web/*.cpp' 'fuzz/*.cpp' \
   | xargs clang-format --dry-run --Werror
 echo "formatting clean"
 

@@ -39,6 +39,23 @@ env -u DISPLAY QT_QPA_PLATFORM= "$bin" --replay "$tmp/shots.txt" --shots "$tmp/s
 check "shots status" 0 $?
 check "shots written" "quit-Form1.png quit-Form2.png title-Form1.png" "$(cd "$tmp/shots" && echo *.png)"
 
+# At a scale of 2 every shot has twice the pixels each way, the title bar's included.
+png_size() {  # the width and height in a PNG's header
+  od -An -tu1 -j16 -N8 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'
+}
+check "shot at 1x" "370 466" "$(png_size "$tmp/shots/title-Form1.png")"
+env -u DISPLAY QT_QPA_PLATFORM= QT_SCALE_FACTOR=3 "$bin" --replay "$tmp/shots.txt" --shots "$tmp/shots2" \
+  --shot-scale 2 >/dev/null 2>&1
+check "shots at 2x status" 0 $?
+check "shot at 2x" "740 932" "$(png_size "$tmp/shots2/title-Form1.png")"
+check "message box at 2x is twice the 1x one" \
+  "$(png_size "$tmp/shots/quit-Form2.png" | awk '{ print $1 * 2, $2 * 2 }')" \
+  "$(png_size "$tmp/shots2/quit-Form2.png")"
+for bad in "--shot-scale 3" "--shot-scale" "--shot-scale 2 --replay $tmp/shots.txt"; do
+  # shellcheck disable=SC2086
+  "$bin" $bad >/dev/null 2>&1; check "rejects $bad" 2 $?
+done
+
 # A picture that cannot be written fails the run at its line; nothing is written outside DIR.
 printf 'dump\nshot title\n' >"$tmp/one-shot.txt"
 touch "$tmp/a-file"

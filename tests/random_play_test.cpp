@@ -47,13 +47,13 @@ std::vector<std::vector<std::string>> recordedRuns() {
 class Rules {
  public:
   // Checks the lines written since the last call; returns the first rule broken, or "".
-  std::string check(const std::string& transcript, bool afterWait) {
+  std::string check(const std::string& transcript) {
     while (checked_ < transcript.size()) {
       const auto end = transcript.find('\n', checked_);
       if (end == std::string::npos) break;
       const std::string line = transcript.substr(checked_, end - checked_);
       checked_ = end + 1;
-      if (auto broken = checkLine(line, afterWait); !broken.empty()) return broken + ": " + line;
+      if (auto broken = checkLine(line); !broken.empty()) return broken + ": " + line;
     }
     return {};
   }
@@ -62,7 +62,7 @@ class Rules {
   const std::set<std::string>& formsSeen() const { return seen_; }
 
  private:
-  std::string checkLine(const std::string& line, bool afterWait) {
+  std::string checkLine(const std::string& line) {
     if (ended_) return "a line after the end";
     const auto blank = line.find(' ');
     if (blank == 0 || blank == std::string::npos) return "no time";
@@ -112,9 +112,6 @@ class Rules {
       }
       if (slots != 16) return "not sixteen slots";
     } else if (what == "msgbox") {
-      // A second box can only come from a timer while the first waits for the player: input
-      // cannot reach the forms while a box is open.
-      if (boxes_ > 0 && !afterWait) return "a second message box without a timer";
       ++boxes_;
     } else if (what == "ok" || (what == "close" && name == "msgbox")) {
       if (boxes_ == 0) return "a message box closed that was not open";
@@ -156,7 +153,7 @@ class Player : public std::streambuf {
   void attach(core::Runtime& runtime) { runtime_ = &runtime; }
   // The rules over what the last command wrote; the first rule broken, or "".
   const std::string& finish() {
-    if (broken_.empty()) broken_ = rules_.check(sink_.text, lastWasWait_);
+    if (broken_.empty()) broken_ = rules_.check(sink_.text);
     return broken_;
   }
   const std::vector<std::string>& script() const { return script_; }
@@ -167,9 +164,14 @@ class Player : public std::streambuf {
  protected:
   int_type underflow() override {
     if (!broken_.empty()) return traits_type::eof();
-    broken_ = rules_.check(sink_.text, lastWasWait_);
+    broken_ = rules_.check(sink_.text);
     if (broken_.empty() && rules_.boxes() != runtime_->modalDepth()) {
       broken_ = "the transcript's message boxes disagree with the runtime's";
+    }
+    // Input cannot reach the forms while a box is open, so every box past the first was
+    // opened by a timer that ticked meanwhile, and that timer's handler still waits for it.
+    if (broken_.empty() && runtime_->modalDepth() > 1 + runtime_->runningTimers()) {
+      broken_ = "a second message box that no timer opened";
     }
     if (!broken_.empty() || played_ >= budget_ + static_cast<int>(prefix_.size())) {
       return traits_type::eof();
@@ -177,7 +179,6 @@ class Player : public std::streambuf {
     const std::string command =
         played_ < static_cast<int>(prefix_.size()) ? prefix_[played_] : invent();
     ++played_;
-    lastWasWait_ = command.rfind("wait", 0) == 0;
     script_.push_back(command);
     line_ = command + '\n';
     setg(line_.data(), line_.data(), line_.data() + line_.size());
@@ -279,7 +280,6 @@ class Player : public std::streambuf {
   std::string broken_;
   std::vector<std::string> script_;
   int played_ = 0;
-  bool lastWasWait_ = false;
 };
 
 struct Totals {

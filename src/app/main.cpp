@@ -20,20 +20,23 @@ constexpr const char* kUsage =
     "       dokasuka2 --continue               go on with the last game, where it stopped\n"
     "       dokasuka2 --record FILE            play, and write your input to FILE as a script\n"
     "       dokasuka2 --demo [--shots DIR]     replay the bundled walkthrough headless\n"
-    "       dokasuka2 --help | --version\n";
+    "       dokasuka2 --help | --version\n"
+    "  --shot-scale 1|2   with --shots: the pictures' device pixel ratio (2 shows HiDPI screens)\n";
 
 int usageError(const std::string& message) {
   std::cerr << "dokasuka2: " << message << "\n" << kUsage;
   return 2;
 }
 
-int runReplay(std::istream& in, const std::string& name, const std::string& shotsDir, int& argc,
-              char** argv) {
+int runReplay(std::istream& in, const std::string& name, const std::string& shotsDir,
+              const std::string& shotScale, int& argc, char** argv) {
   // Pictures of the windows need Qt, but never a display.
   std::unique_ptr<QApplication> app;
   std::unique_ptr<replay::ShotWriter> shots;
   if (!shotsDir.empty()) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Set whatever the environment says, so that shots are the same on every desktop.
+    qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(shotScale));
     app = std::make_unique<QApplication>(argc, argv);
     shots = view::makeShotWriter(shotsDir);
   }
@@ -56,7 +59,7 @@ int runReplay(std::istream& in, const std::string& name, const std::string& shot
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string replayPath, recordPath, shotsDir;
+  std::string replayPath, recordPath, shotsDir, shotScale;
   bool demo = false, continueGame = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -87,6 +90,9 @@ int main(int argc, char** argv) {
       if (!value(recordPath, "a FILE")) return usageError(problem);
     } else if (a == "--shots") {
       if (!value(shotsDir, "a DIR")) return usageError(problem);
+    } else if (a == "--shot-scale") {
+      if (!value(shotScale, "1 or 2")) return usageError(problem);
+      if (shotScale != "1" && shotScale != "2") return usageError("--shot-scale needs 1 or 2");
     } else if (a == "--demo") {
       if (demo) return usageError("--demo is given twice");
       demo = true;
@@ -104,14 +110,16 @@ int main(int argc, char** argv) {
   if (!shotsDir.empty() && replayPath.empty() && !demo) {
     return usageError("--shots goes with --replay or --demo");
   }
-  if (replayPath == "-") return runReplay(std::cin, "-", shotsDir, argc, argv);
+  if (!shotScale.empty() && shotsDir.empty()) return usageError("--shot-scale goes with --shots");
+  if (shotScale.empty()) shotScale = "1";
+  if (replayPath == "-") return runReplay(std::cin, "-", shotsDir, shotScale, argc, argv);
   if (!replayPath.empty()) {
     std::ifstream file(replayPath, std::ios::binary);
     if (!file) {
       std::cerr << replayPath << ":0: the script cannot be read\n";
       return 2;
     }
-    return runReplay(file, replayPath, shotsDir, argc, argv);
+    return runReplay(file, replayPath, shotsDir, shotScale, argc, argv);
   }
   if (demo) {
     // The walkthrough is compiled in, so the demo plays wherever the binary is.
@@ -121,7 +129,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::istringstream script(walkthrough.readAll().toStdString());
-    return runReplay(script, "walkthrough.txt", shotsDir, argc, argv);
+    return runReplay(script, "walkthrough.txt", shotsDir, shotScale, argc, argv);
   }
   return view::play(argc, argv, recordPath, continueGame);
 }

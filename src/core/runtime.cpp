@@ -386,6 +386,7 @@ void Runtime::fire(Control& timer) {
   };
   dispatch([&] {
     Running running(timer);
+    DepthGuard depth(runningTimers_);
     timer.form().run(timer.name(), Event::Timer);
   });
   if (timer.interval_ > 0) skipPast(timer.nextDue_, timer.armedAt_, timer.period_, host_->now());

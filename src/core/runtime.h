@@ -220,6 +220,8 @@ class Runtime {
   // A message box is open; no click, mouse or close reaches the forms.
   bool modal() const { return modalDepth_ > 0; }
   int modalDepth() const { return modalDepth_; }
+  // Timer handlers running now, one inside another while message boxes wait.
+  int runningTimers() const { return runningTimers_; }
   // Counts message boxes opened so far; a replayed wait stops when it changes.
   std::uint64_t messageBoxCount() const { return messageBoxCount_; }
 
@@ -284,6 +286,7 @@ class Runtime {
   bool started_ = false;
   int modalDepth_ = 0;
   int dispatchDepth_ = 0;
+  int runningTimers_ = 0;
   std::uint64_t messageBoxCount_ = 0;
   std::uint64_t armSequence_ = 0;
 };

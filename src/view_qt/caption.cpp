@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "view_qt/look.h"
@@ -59,6 +60,14 @@ int layOut(QTextLayout& layout, qreal width) {
   return lines;
 }
 
+qreal widestLine(const QTextLayout& layout) {
+  qreal widest = 0;
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+  }
+  return widest;
+}
+
 CaptionFit fit(QTextLayout& layout, const QFont& font, qreal width, qreal height,
                QPaintDevice* device) {
   const qreal lineHeight =
@@ -66,17 +75,25 @@ CaptionFit fit(QTextLayout& layout, const QFont& font, qreal width, qreal height
   CaptionFit result;
   result.room = std::max(1, static_cast<int>(std::floor(height / lineHeight + 1 - kReadableLine)));
   result.lines = layOut(layout, width);
-  if (result.fits()) return result;
+  if (result.fits()) {
+    // A line can still run past the label where one glyph alone is wider than the label (the
+    // title's big "2"): the glyph is narrowed to fit rather than cut at its edge.
+    result.widest = widestLine(layout);
+    if (result.widest > width) result.squeeze = std::max(kNarrowest, width / result.widest);
+    return result;
+  }
   for (qreal squeeze = 1 - kNarrowingStep; squeeze >= kNarrowest - 1e-9;
        squeeze -= kNarrowingStep) {
     const int lines = layOut(layout, width / squeeze);
     if (lines <= result.room) {
       result.squeeze = squeeze;
       result.lines = lines;
+      result.widest = widestLine(layout);
       return result;
     }
   }
   layOut(layout, width);  // too long for the label whatever we do: as designed, cut off
+  result.widest = widestLine(layout);
   return result;
 }
 

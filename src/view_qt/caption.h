@@ -18,6 +18,7 @@ struct CaptionFit {
   qreal squeeze = 1;  // horizontal scale of the text
   int lines = 0;      // lines the caption takes
   int room = 0;       // lines the label's height shows
+  qreal widest = 0;   // the widest line before narrowing
   bool fits() const { return lines <= room; }
 };
 

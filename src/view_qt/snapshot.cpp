@@ -33,8 +33,11 @@ void drawCloseBox(QPainter& p, const QRect& r) {
 }  // namespace
 
 QImage windowPicture(QWidget& window, const QString& caption) {
-  QImage client(window.size(), QImage::Format_ARGB32_Premultiplied);
-  client.setDevicePixelRatio(1);
+  // At the window's own pixel ratio, so that a run at a scale factor of 2 shows what a HiDPI
+  // screen shows rather than a 1x picture blown up.
+  const qreal dpr = window.devicePixelRatioF();
+  QImage client(window.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+  client.setDevicePixelRatio(dpr);
   client.fill(Qt::transparent);
   window.render(&client);
 
@@ -44,7 +47,9 @@ QImage windowPicture(QWidget& window, const QString& caption) {
   // A window narrower than its caption still has a title bar the caption fits in.
   const int width = std::max(window.width(), kInset + captionWidth + kInset + kCloseWidth + 2);
 
-  QImage picture(width, kTitleHeight + window.height(), QImage::Format_ARGB32_Premultiplied);
+  QImage picture(QSize(width, kTitleHeight + window.height()) * dpr,
+                 QImage::Format_ARGB32_Premultiplied);
+  picture.setDevicePixelRatio(dpr);
   picture.fill(Qt::transparent);
   QPainter p(&picture);
   QLinearGradient bar(0, 0, width, 0);

@@ -9,7 +9,7 @@ class QWidget;
 
 namespace view {
 
-// At device pixel ratio 1. The window must have been shown (off screen will do).
+// At the window's device pixel ratio. The window must have been shown (off screen will do).
 QImage windowPicture(QWidget& window, const QString& caption);
 
 }  // namespace view

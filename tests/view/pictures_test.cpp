@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <QtMath>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/screen.h"
 #include "view/view_support.h"
@@ -49,6 +54,149 @@ TEST(Pictures, EachHasExactlyItsCataloguedSize) {
   }
   for (const auto& [name, size] : sizes) {
     EXPECT_EQ(compiledIn.count(name), 1u) << name << " is catalogued but not compiled in";
+  }
+}
+
+// Qt's SVG renderer takes a face by name at run time and falls back to whatever the machine has,
+// so a picture that names a face, or leaves its lettering to one, differs from machine to machine.
+TEST(Pictures, CarryTheirLetteringAsOutlines) {
+  int pictures = 0;
+  for (const QString& file : QDir(QStringLiteral(":/pictures")).entryList(QDir::Files)) {
+    SCOPED_TRACE(file.toStdString());
+    QFile svg(QStringLiteral(":/pictures/") + file);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(svg.readAll());
+    ++pictures;
+    EXPECT_FALSE(text.contains(QStringLiteral("<text"))) << "lettering left to a face";
+    EXPECT_FALSE(text.contains(QStringLiteral("<tspan")));
+    EXPECT_FALSE(text.contains(QStringLiteral("font"), Qt::CaseInsensitive)) << "names a face";
+  }
+  EXPECT_GT(pictures, 0);
+}
+
+// Where a drawing lands in device pixels at 1x: translations and uniform scales only, or not
+// `plain` at all (rotated, skewed).
+struct Placement {
+  qreal scale = 1, dx = 0, dy = 0;
+  bool plain = true;
+
+  Placement then(const QString& transform) const {
+    Placement p = *this;
+    static const QRegularExpression step(QStringLiteral(R"((\w+)\s*\(([^)]*)\))"));
+    for (auto it = step.globalMatch(transform); it.hasNext();) {
+      const auto m = it.next();
+      QList<qreal> v;
+      for (const QString& n :
+           m.captured(2).split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
+        v.push_back(n.toDouble());
+      }
+      const QString op = m.captured(1);
+      if (op == QStringLiteral("translate") && !v.empty()) {
+        p.dx += v[0] * p.scale;
+        p.dy += (v.size() > 1 ? v[1] : 0) * p.scale;
+      } else if (op == QStringLiteral("scale") && !v.empty()) {
+        if (v.size() > 1 && v[1] != v[0]) p.plain = false;
+        p.scale *= v[0];
+      } else {
+        p.plain = false;
+      }
+    }
+    return p;
+  }
+};
+
+bool onPixelCentre(qreal v) { return qAbs(v - qFloor(v) - 0.5) < 1e-6; }
+bool whole(qreal v) { return qAbs(v - qRound(v)) < 1e-6; }
+
+// Lines of the town pictures at 1x, where most players see them: no stroke thinner than a device
+// pixel (it comes out as a grey haze), and one-pixel outlines and lines of unrotated drawings on
+// pixel centres (on whole pixels they smear into two grey pixels).
+std::vector<std::string> blurredLines(const QString& svg) {
+  std::vector<std::string> faults;
+  std::vector<Placement> stack{Placement{}};
+  QXmlStreamReader xml(svg);
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isEndElement()) {
+      stack.pop_back();
+      continue;
+    }
+    if (!xml.isStartElement()) continue;
+    const auto a = xml.attributes();
+    const Placement at = stack.back().then(a.value(QStringLiteral("transform")).toString());
+    stack.push_back(at);
+    const QString stroke = a.value(QStringLiteral("stroke")).toString();
+    if (stroke.isEmpty() || stroke == QStringLiteral("none")) continue;
+    // A stroke in the colour of its own fill thickens lettering; it draws no line.
+    if (stroke == a.value(QStringLiteral("fill"))) continue;
+    const auto num = [&](const char* name) { return a.value(QLatin1String(name)).toDouble(); };
+    const qreal width =
+        (a.hasAttribute(QStringLiteral("stroke-width")) ? num("stroke-width") : 1) * at.scale;
+    const std::string where =
+        xml.name().toString().toStdString() + " at line " + std::to_string(xml.lineNumber());
+    if (width < 1 - 1e-6) faults.push_back(where + ": stroke " + std::to_string(width) + " px");
+    if (!at.plain || at.scale != 1 || qAbs(width - 1) > 1e-6) continue;
+    if (xml.name() == QStringLiteral("rect")) {
+      if (!onPixelCentre(num("x") + at.dx) || !onPixelCentre(num("y") + at.dy) ||
+          !whole(num("width")) || !whole(num("height"))) {
+        faults.push_back(where + ": outline between pixels");
+      }
+    } else if (xml.name() == QStringLiteral("line")) {
+      if ((num("y1") == num("y2") && !onPixelCentre(num("y1") + at.dy)) ||
+          (num("x1") == num("x2") && !onPixelCentre(num("x1") + at.dx))) {
+        faults.push_back(where + ": line between pixels");
+      }
+    }
+  }
+  if (xml.hasError()) faults.push_back("unreadable: " + xml.errorString().toStdString());
+  return faults;
+}
+
+TEST(Pictures, TownLinesAreCrispAtOneX) {
+  // The street maps, the places on them and the move icons.
+  static const QRegularExpression town(QStringLiteral(R"(^Form([4-9]|10)_)"));
+  int pictures = 0;
+  for (const QString& file : QDir(QStringLiteral(":/pictures")).entryList(QDir::Files)) {
+    if (!town.match(file).hasMatch()) continue;
+    SCOPED_TRACE(file.toStdString());
+    QFile svg(QStringLiteral(":/pictures/") + file);
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const auto faults = blurredLines(QString::fromUtf8(svg.readAll()));
+    ++pictures;
+    for (std::size_t i = 0; i < std::min<std::size_t>(faults.size(), 5); ++i)
+      ADD_FAILURE() << faults[i];
+    EXPECT_TRUE(faults.empty()) << faults.size() << " in all";
+  }
+  EXPECT_EQ(pictures, 40);
+}
+
+// The checker itself, on drawings whose faults are known.
+TEST(Pictures, BlurredLinesAreFound) {
+  struct Case {
+    const char* svg;
+    std::size_t faults;
+  };
+  const Case cases[] = {
+      {R"svg(<svg><rect x="2.5" y="3.5" width="4" height="4" stroke="#000" stroke-width="1"/></svg>)svg",
+       0},
+      {R"svg(<svg><rect x="2" y="3" width="4" height="4" stroke="#000" stroke-width="1"/></svg>)svg",
+       1},
+      {R"svg(<svg><g transform="translate(0.5,0.5)"><rect x="2" y="3" width="4" height="4" stroke="#000"/></g></svg>)svg",
+       0},
+      {R"svg(<svg><line x1="0" y1="4" x2="9" y2="4" stroke="#000" stroke-width="1"/></svg>)svg", 1},
+      {R"svg(<svg><line x1="0" y1="4.5" x2="9" y2="4.5" stroke="#000" stroke-width="0.6"/></svg>)svg",
+       1},
+      {R"svg(<svg><g transform="translate(3,0) scale(0.5)"><circle r="4" stroke="#000" stroke-width="1.5"/></g></svg>)svg",
+       1},
+      {R"svg(<svg><g transform="rotate(20)"><rect x="2" y="3" width="4" height="4" stroke="#000"/></g></svg>)svg",
+       0},
+      {R"svg(<svg><path d="M0 0h4v4z" fill="#123" stroke="#123" stroke-width="0.4"/></svg>)svg", 0},
+      {R"svg(<svg><rect x="2" y="3" width="4" height="4" stroke="none" stroke-width="0.2"/></svg>)svg",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.svg);
+    EXPECT_EQ(blurredLines(QString::fromUtf8(c.svg)).size(), c.faults);
   }
 }
 

@@ -278,6 +278,9 @@ TEST(Windows, EveryCaptionAsDesignedIsWhollyInsideItsLabel) {
       const view::CaptionFit fit = view::fitCaption(c.caption, c.font, r.width(), r.height());
       EXPECT_TRUE(fit.fits()) << design.name << "." << c.name << " \"" << c.caption << "\" takes "
                               << fit.lines << " lines where " << fit.room << " show";
+      // nor run past its right edge, as one glyph wider than the label would
+      EXPECT_LE(fit.widest * fit.squeeze, r.width() + 1e-6)
+          << design.name << "." << c.name << " \"" << c.caption << "\" is cut at its edge";
     }
   }
 }

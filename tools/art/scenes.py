@@ -94,10 +94,12 @@ def limb(pts, color, w, lw=LINE):
     return a + b
 
 
-def text(x, y, s, size, fill=INK, anchor="middle", weight="bold", font=FONT_GOTHIC, stroke=None, lw=0):
-    st = f' stroke="{stroke}" stroke-width="{f(lw)}"' if stroke else ""
-    return (f'<text x="{f(x)}" y="{f(y)}" font-family="{font}" font-size="{f(size)}" '
-            f'font-weight="{weight}" text-anchor="{anchor}" fill="{fill}"{st}>{s}</text>')
+def text(x, y, s, size, fill=INK, anchor="middle", weight="bold", font=FONT_GOTHIC, stroke=None, lw=0,
+         max_width=None):
+    """Lettering as outlines; `stroke` rings every letter with that colour, lw wide."""
+    if max_width:
+        size = style.fitting(s, size, max_width, font, weight == "bold")
+    return style.lettering(x, y, s, size, fill, anchor, font, weight == "bold", stroke, lw)
 
 
 def vgrad(ident, top, bottom):
@@ -129,6 +131,34 @@ def burst(cx, cy, r1, r2, n, fill, lw=LINE, stroke=INK, rot=0.0):
     return poly(pts, fill, lw=lw, stroke=stroke)
 
 
+def shadow(cx, cy, rx, ry, alpha=0.22):
+    """A soft ground shadow under feet, wheels and buildings."""
+    return (f'<ellipse cx="{f(cx)}" cy="{f(cy)}" rx="{f(rx)}" ry="{f(ry)}" fill="{BLACK}" '
+            f'fill-opacity="{f(alpha)}"/>')
+
+
+def cel(d, alpha=0.16):
+    """The shadow side of a body or a building: one darker shape laid over its colour."""
+    return f'<path d="{d}" fill="{BLACK}" fill-opacity="{f(alpha)}"/>'
+
+
+def skyline(y, color, seed, lit=None, x0=0, x1=800):
+    """A row of far-off buildings standing on y, with a few lit windows at dusk."""
+    out, x, k = "", x0, seed
+    while x < x1:
+        k = (k * 1103515245 + 12345) % 2147483648
+        w = 40 + k % 50
+        hh = 50 + (k // 64) % 90
+        out += rect(x, y - hh, w, hh + 2, color, lw=0)
+        if lit:
+            for wy in range(int(y - hh + 10), int(y - 12), 18):
+                for wx in range(int(x + 8), int(x + w - 10), 16):
+                    if (wx * 7 + wy * 3 + k) % 5 < 2:
+                        out += rect(wx, wy, 7, 9, lit, lw=0)
+        x += w + 4
+    return out
+
+
 def tree(x, y, s=1.0):
     return g(rect(-5, -30, 10, 30, WOOD, lw=2) + circ(0, -48, 26, GRASS_DARK, lw=2)
              + circ(-8, -54, 8, GRASS, lw=0), x, y, s)
@@ -149,12 +179,14 @@ def moorin_def(ident, arms="down"):
         la, ra = [(-34, -120), (-52, -90), (-54, -66)], [(34, -120), (52, -90), (54, -66)]
         lh, rh = (-54, -62), (54, -62)
     body = (
-        path("M40,-70 Q70,-80 66,-110", "none", lw=3) + circ(66, -112, 5, COW_BLACK, lw=0)
+        shadow(0, -3, 44, 7)
+        + path("M40,-70 Q70,-80 66,-110", "none", lw=3) + circ(66, -112, 5, COW_BLACK, lw=0)
         + limb([(-18, -50), (-18, -10)], COW_WHITE, 18) + limb([(18, -50), (18, -10)], COW_WHITE, 18)
         + rect(-29, -12, 22, 12, COW_BLACK, rx=4) + rect(7, -12, 22, 12, COW_BLACK, rx=4)
         + ell(0, -85, 44, 52, COW_WHITE, lw=3)
         + path("M-40,-100 Q-30,-120 -12,-112 Q-8,-92 -26,-86 Q-40,-86 -40,-100 Z", COW_BLACK, lw=0)
         + path("M10,-70 Q26,-82 38,-70 Q36,-52 20,-50 Q8,-56 10,-70 Z", COW_BLACK, lw=0)
+        + cel("M18,-134 Q46,-118 44,-84 Q42,-46 12,-34 Q36,-80 18,-134 Z", 0.08)
         + ell(0, -72, 22, 20, COW_PINK, lw=2)
         + limb(la, COW_WHITE, 16) + limb(ra, COW_WHITE, 16)
         + circ(lh[0], lh[1], 9, COW_BLACK, lw=2) + circ(rh[0], rh[1], 9, COW_BLACK, lw=2)
@@ -181,23 +213,39 @@ def head_base(lw, skin=SKIN):
     return (ell(-26, 2, 5, 7, skin, lw=lw) + ell(26, 2, 5, 7, skin, lw=lw) + circ(0, 0, 26, skin, lw=lw))
 
 
-def head_gentleman(lw=LINE):
+def head_gentleman(lw=LINE, panic=False):
+    hat = rect(-22, -24, 44, 6, INK, lw=0) + rect(-16, -56, 32, 34, INK, lw=0, rx=2) + rect(-16, -32, 32, 6, RED, lw=0)
+    if panic:
+        # the hat knocked askew and lifting off; eyes wide, mouth open in a yell, a drop of sweat
+        hat = g(hat, 6, -8, rot=-24)
+        eyes = (circ(-9, -3, 6, WHITE, lw=lw) + circ(9, -3, 6, WHITE, lw=lw)
+                + circ(-8, -2, 2.2, INK, lw=0) + circ(8, -2, 2.2, INK, lw=0)
+                + path("M-15,-13 L-4,-10 M15,-13 L4,-10", "none", lw=lw))
+        mouth = ell(0, 17, 6, 6, "#7a2a2a", lw=lw)
+        sweat = path("M-30,-16 Q-34,-8 -30,-6 Q-26,-8 -30,-16 Z", "#8fd8ff", lw=lw * 0.6)
+    else:
+        eyes = (circ(-9, -3, 3, INK, lw=0) + circ(9, -3, 3, INK, lw=0)
+                + circ(9, -3, 7, "none", lw=lw) + path("M16,-1 Q20,14 14,26", "none", lw=lw * 0.6, stroke="#c9a030"))
+        mouth = path("M-5,17 Q0,19 5,17", "none", lw=lw)
+        sweat = ""
     return (head_base(lw)
             + path("M-26,-4 Q-28,-18 -18,-20 L-18,-6 Z M26,-4 Q28,-18 18,-20 L18,-6 Z", "#9a9aa8", lw=lw)
-            + rect(-22, -24, 44, 6, INK, lw=0) + rect(-16, -56, 32, 34, INK, lw=0, rx=2)
-            + rect(-16, -32, 32, 6, RED, lw=0)
-            + circ(-9, -3, 3, INK, lw=0) + circ(9, -3, 3, INK, lw=0)
-            + circ(9, -3, 7, "none", lw=lw) + path("M16,-1 Q20,14 14,26", "none", lw=lw * 0.6, stroke="#c9a030")
+            + hat + eyes
             + path("M-16,12 Q-10,4 0,8 Q10,4 16,12 Q10,9 0,12 Q-10,9 -16,12 Z", "#5a4636", lw=lw * 0.6)
-            + path("M-5,17 Q0,19 5,17", "none", lw=lw))
+            + mouth + sweat)
 
 
-def head_boss(lw=LINE):
+def head_boss(lw=LINE, mood="stern"):
+    if mood == "glad":
+        # a wide open laugh, cheeks up
+        mouth = (path("M-12,10 Q0,26 12,10 Z", "#8a2a2a", lw=lw) + path("M-8,11 L8,11 L6,14 L-6,14 Z", WHITE, lw=0)
+                 + ell(-17, 8, 4, 2.5, COW_PINK, lw=0) + ell(17, 8, 4, 2.5, COW_PINK, lw=0))
+    else:
+        mouth = path("M-10,13 L10,13", "none", lw=lw * 1.3) + path("M-14,20 Q0,28 14,20", "none", lw=lw * 0.6)
     return (head_base(lw, "#f3c99c")
             + path("M-26,-4 Q-30,-30 0,-34 Q30,-34 28,-6 Q22,-20 0,-20 Q-20,-22 -26,-4 Z", INK, lw=lw)
             + path("M-20,-8 L-2,-8 L-4,2 Q-12,6 -19,2 Z M2,-8 L20,-8 L19,2 Q12,6 4,2 Z", INK, lw=lw)
-            + line(-2, -6, 2, -6, lw=lw) + path("M-10,13 L10,13", "none", lw=lw * 1.3)
-            + path("M-14,20 Q0,28 14,20", "none", lw=lw * 0.6))
+            + line(-2, -6, 2, -6, lw=lw) + mouth)
 
 
 def head_gabrin(lw=LINE):
@@ -254,7 +302,13 @@ def head_officer(lw=LINE):
             + path("M-7,15 Q0,12 7,15", "none", lw=lw))
 
 
-def person_def(ident, head, shirt, pants, arms="down", tie=None, extra=""):
+def mitten(x, y):
+    """A mitten hand: a round palm with its thumb towards the body's middle line."""
+    side = -1 if x > 0 else 1
+    return ell(x + side * 6, y - 4, 3.6, 2.8, SKIN, lw=LINE * 0.8) + ell(x, y, 8, 7, SKIN, lw=LINE)
+
+
+def person_def(ident, head, shirt, pants, arms="down", tie=None, extra="", hat="", kick=False):
     """A standing person in the friendly style; head is one of the head_* drawings.
 
     arms is "down", "up", "wave", or (left arm points, right arm points, hand points).
@@ -266,18 +320,25 @@ def person_def(ident, head, shirt, pants, arms="down", tie=None, extra=""):
         la, ra = [(-26, -124), (-38, -96), (-40, -74)], [(26, -124), (44, -150), (48, -176)]
         hands = [(-40, -72), (48, -178)]
     elif arms == "down":
-        la, ra = [(-26, -124), (-38, -96), (-40, -74)], [(26, -124), (38, -96), (40, -74)]
-        hands = [(-40, -72), (40, -72)]
+        # elbows a little out, hands resting by the hips
+        la, ra = [(-26, -124), (-42, -100), (-36, -76)], [(26, -124), (42, -100), (36, -76)]
+        hands = [(-36, -73), (36, -73)]
     else:
         la, ra, hands = arms
     body = (
-        limb([(-12, -70), (-13, -10)], pants, 15) + limb([(12, -70), (13, -10)], pants, 15)
-        + ell(-16, -6, 13, 7, INK, lw=0) + ell(16, -6, 13, 7, INK, lw=0)
-        + path("M-30,-66 L-28,-126 Q0,-138 28,-126 L30,-66 Z", shirt, lw=LINE)
+        ("" if kick else shadow(0, -3, 34, 6))
+        + (limb([(-12, -70), (-24, -40), (-20, -8)], pants, 15) + limb([(12, -70), (26, -48), (34, -22)], pants, 15)
+         + ell(-24, -6, 13, 7, INK, lw=0, rot=-10) + ell(40, -20, 13, 7, INK, lw=0, rot=-35) if kick else
+         limb([(-12, -70), (-13, -10)], pants, 15) + limb([(12, -70), (13, -10)], pants, 15)
+         + ell(-16, -6, 13, 7, INK, lw=0) + ell(16, -6, 13, 7, INK, lw=0))
+        # the body with square shoulders, and its shadow side
+        + path("M-30,-66 L-32,-116 Q-32,-130 -16,-133 L16,-133 Q32,-130 32,-116 L30,-66 Z", shirt, lw=LINE)
+        + cel("M10,-133 L16,-133 Q32,-130 32,-116 L30,-66 L12,-66 Q20,-100 10,-133 Z")
         + (path("M-4,-130 L4,-130 L6,-104 L0,-96 L-6,-104 Z", tie, lw=1.5) if tie else "")
         + limb(la, shirt, 13) + limb(ra, shirt, 13)
-        + "".join(circ(x, y, 7, SKIN, lw=LINE) for x, y in hands)
+        + "".join(mitten(x, y) for x, y in hands)
         + g(head, 0, -160)
+        + hat
         + extra
     )
     return f'<g id="{ident}">{body}</g>'
@@ -381,26 +442,42 @@ def title_photo():
 
 
 def store():
+    """The big two-storey supermarket of section 1's map: flat roof with its machinery, the orange
+    sign band with the cart mark, a floor of windows above the entrance, the car park."""
     w, h = 400, 300
     bg, gr = sky(w, h)
-    lot = ROAD
-    body = (bg + cloud(60, 40, 0.8) + cloud(330, 30, 0.7)
-            + rect(-2, 150, w + 4, h - 148, lot, lw=0)
-            # the building
-            + rect(40, 60, 320, 110, WALL) + rect(40, 50, 320, 18, ROOF_RED)
-            + rect(120, 14, 160, 40, WHITE, rx=6) + text(200, 44, "知多店", 26, RED)
-            + rect(60, 80, 80, 50, GLASS) + rect(260, 80, 80, 50, GLASS)
-            + line(100, 80, 100, 130) + line(300, 80, 300, 130)
-            + rect(160, 96, 80, 74, "#9fd8f0") + line(200, 96, 200, 170)
-            + rect(150, 78, 100, 16, YELLOW, rx=3) + text(200, 91, "ドライアイスあります", 10.5, INK)
-            + rect(40, 168, 320, 4, INK, lw=0)
+    cart = (path("M-16,-6 L-10,-6 L-6,6 L12,6 L16,-3", "none", lw=3, stroke=WHITE)
+            + circ(-4, 11, 2.5, WHITE, lw=0) + circ(10, 11, 2.5, WHITE, lw=0))
+    sign_w = 150
+    body = (bg + cloud(50, 40, 0.7) + cloud(350, 26, 0.6)
+            + rect(-2, 176, w + 4, h - 174, ROAD, lw=0)
+            # roof machinery behind the parapet
+            + rect(80, 22, 40, 20, WALL_GREY, lw=2) + circ(100, 32, 6, "#9aa0ad", lw=1.5)
+            + rect(280, 26, 30, 16, WALL_GREY, lw=2)
+            # the building: upper floor, sign band, ground floor
+            + rect(30, 40, 340, 136, "#dfe3ea")
+            + cel("M290,40 L370,40 L370,176 L290,176 Z", 0.08)
+            + rect(30, 40, 340, 8, "#c9ced8", lw=2)
+            + window_grid(44, 56, 8, 1, 32, 24, 8.6, 0, lw=2)
+            + rect(30, 88, 340, 30, ROOF_ORANGE, lw=3)
+            + g(cart, 70, 100) + g(cart, 330, 100)
+            + rect(200 - sign_w / 2, 92, sign_w, 22, WHITE, lw=2, rx=4)
+            + text(200, 111, "知多店", 20, RED, max_width=sign_w - 12)
+            + rect(44, 128, 90, 40, GLASS, lw=2) + line(89, 128, 89, 168, lw=1.5)
+            + rect(266, 128, 90, 40, GLASS, lw=2) + line(311, 128, 311, 168, lw=1.5)
+            + rect(160, 132, 80, 44, "#9fd8f0", lw=2.5) + line(200, 132, 200, 176, lw=2)
+            + rect(140, 118, 120, 14, YELLOW, lw=2, rx=3)
+            + text(200, 129.5, "ドライアイスあります", 10, INK, max_width=112)
+            + rect(30, 174, 340, 4, INK, lw=0)
+            + shadow(200, 180, 190, 5, 0.15)
             # car park: white bays, two cars, a sign
             + "".join(line(20 + i * 60, 200, 20 + i * 60, 262, lw=3, stroke=ROAD_LINE) for i in range(7))
             + line(20, 262, 380, 262, lw=3, stroke=ROAD_LINE)
+            + shadow(110, 254, 44, 5) + shadow(290, 254, 44, 5)
             + car(110, 252, ROOF_BLUE, 0.9) + car(290, 252, YELLOW, 0.9, flip=True)
             + rect(362, 190, 6, 60, STONE, lw=1.5) + circ(365, 186, 16, ROOF_BLUE) + text(365, 194, "P", 22, WHITE)
             + rect(0, 280, w, 20, GRASS, lw=0) + line(0, 280, w, 280, lw=1.5)
-            + tree(18, 190, 0.7))
+            + tree(18, 196, 0.7))
     style.write("Form11_Image1", w, h, body, gr)
 
 
@@ -426,28 +503,42 @@ def head_goon(lw=LINE, hair=INK):
 
 
 def attack():
-    """リンチ: two men hold the gentleman up by his arms."""
+    """リンチ: two men have the gentleman by the arms and lift him off his feet."""
     w, h = 164, 141
-    s = 0.58
-    # the men's near arms reach up to the gentleman's raised hands
-    grab = ([(-26, -124), (-38, -96), (-40, -74)], [(26, -124), (40, -150), (31, -181)], [(-40, -72), (31, -183)])
-    defs = (person_def("gent-held", head_gentleman(), SUIT, SUIT, arms="up", tie=RED)
+    s = 0.54
+    gx, gy = 82, 124  # the gentleman's feet, well above the ground at y 134
+    # his arms thrown out sideways, his legs kicking
+    flail = ([(-26, -124), (-52, -124), (-74, -132)], [(26, -124), (52, -124), (74, -132)], [(-76, -133), (76, -133)])
+    # each man's near hand grips the gentleman's wrist, his far hand his forearm
+    wrist = ((gx - 76 * s) - 20) / s, ((gy - 133 * s) - 134) / s
+    fore = ((gx - 56 * s) - 20) / s, ((gy - 126 * s) - 134) / s
+    grab = ([(-26, -124), (-4, -140), (fore[0] - 4, fore[1])], [(26, -124), (36, -150), (wrist[0] + 2, wrist[1])],
+            [fore, wrist])
+    defs = (person_def("gent-held", head_gentleman(panic=True), SUIT, SUIT, arms=flail, tie=RED, kick=True)
             + person_def("goon-a", head_goon(hair=INK), "#5a6a8a", INK, arms=grab)
             + person_def("goon-b", head_goon(hair=BROWN), "#8a4a4a", INK, arms=grab))
     body = (rect(0, 0, w, h, "#fff2c0", lw=0)
-            + burst(82, 70, 80, 58, 14, "#ffe27a", lw=0)
-            + use("gent-held", 82, 134, s)
-            + use("goon-a", 36, 137, s) + use("goon-b", 128, 137, s, flip=True)
-            + path("M70,40 L76,46 M94,40 L88,46", "none", lw=1.5)
-            + burst(144, 22, 12, 6, 5, YELLOW, lw=1.2) + burst(22, 128, 10, 5, 5, YELLOW, lw=1.2)
-            + text(4, 16, "リンチ！", 14, RED, anchor="start"))
+            + burst(82, 66, 82, 58, 14, "#ffe27a", lw=0)
+            + rect(0, 134, w, 7, "#e8d49a", lw=0) + line(0, 134, w, 134, lw=1)
+            + shadow(20, 135, 20, 3) + shadow(144, 135, 20, 3) + shadow(82, 136, 14, 2.5, 0.14)
+            # he kicks the air: motion lines round his feet
+            + path("M58,126 Q64,131 70,128 M94,128 Q100,131 106,126 M104,112 L112,108 M104,118 L113,117",
+                   "none", lw=1.5)
+            + use("gent-held", gx, gy, s)
+            + use("goon-a", 20, 134, s) + use("goon-b", 144, 134, s, flip=True)
+            + path("M60,10 L66,17 M104,10 L98,17", "none", lw=1.5)
+            + burst(150, 14, 10, 5, 5, YELLOW, lw=1.2)
+            + text(4, 17, "リンチ！", 14, RED, anchor="start", stroke=WHITE, lw=1))
     style.write("Form13_Picture2", w, h, body, defs)
 
 
 def syringe():
     w, h = 264, 187
-    body = (rect(0, 0, w, h, "#eaffea", lw=0)
-            + circ(132, 94, 84, "#d2f5d2", lw=0)
+    # The shop's window is bright green (#80FF80): the picture is of that green, a lighter glow
+    # behind the syringe, so it sits in the window rather than on a pale card.
+    glow = "".join(circ(132, 94, r, c, lw=0) for r, c in ((92, "#94ff94"), (78, "#a8ffa8"), (62, "#c0ffc0")))
+    body = (rect(0, 0, w, h, "#80ff80", lw=0) + glow
+            + ell(140, 150, 92, 10, "#5fd45f", lw=0)
             + g(
                 rect(-78, -16, 140, 32, "#f4fbff", lw=3, rx=4)
                 + rect(-30, -12, 88, 24, "#ff8fb0", lw=0)
@@ -460,17 +551,21 @@ def syringe():
                 + path("M-70,-10 L40,-10", "none", lw=3, stroke=WHITE),
                 136, 92, 0.86, rot=-24)
             + path("M226,26 Q232,14 238,26 Q238,34 232,34 Q226,34 226,26 Z", "#ff8fb0", lw=2)
-            + text(196, 172, "よく効く！", 20, "#2f8a4a"))
+            + text(198, 176, "よく効く！", 22, "#1f6a35", stroke=WHITE, lw=1.5))
     style.write("Form14_Image1", w, h, body)
 
 
 def gabrin_house():
     w, h = 800, 600
     bg, gr = sky(w, h, "sky", "#78c0ff", "#dff1ff")
-    body = (bg + sun(690, 90, 40) + cloud(130, 90, 1.6) + cloud(420, 60, 1.1)
+    # The screen lays its name banner over the top left (x 48..513, y 8..81) and shows only the
+    # left 734 pixels: the sun and the clouds keep to the sky that stays in view.
+    body = (bg + sun(640, 70, 34) + cloud(90, 150, 1.2) + cloud(684, 160, 0.7)
             + rect(0, 430, w, 170, GRASS, lw=0) + rect(0, 500, w, 100, ROAD, lw=0) + line(0, 500, w, 500)
             # the house
+            + shadow(400, 442, 280, 10)
             + rect(150, 230, 500, 210, WALL, lw=3)
+            + cel("M560,232 L648,232 L648,438 L560,438 Z", 0.08)
             + poly([(120, 236), (400, 100), (680, 236)], ROOF_ORANGE, lw=3)
             + "".join(line(120 + i * 28, 236 - i * 13.6, 680 - i * 28, 236 - i * 13.6, lw=1.5, stroke="#c07818") for i in range(1, 9))
             + rect(520, 120, 40, 80, "#b0a090", lw=3) + ell(540, 96, 20, 12, "#dde", lw=0) + ell(560, 76, 16, 10, "#eef", lw=0)
@@ -548,22 +643,56 @@ def field_pictures():
     out, defs = field(False)
     style.write("Form17_Image1", 800, 600, "".join(out), defs)
     out, _ = field(True)
-    # the blast over the field: a white star edged in black, a black ring inside, flying clods
-    # the blast over the field: a white star edged in black, a black star inside it, flying clods
-    star = (burst(0, 0, 300, 190, 16, WHITE, lw=5, stroke=BLACK, rot=0.1)
-            + burst(0, 0, 235, 165, 16, BLACK, lw=0, rot=0.3)
-            + burst(0, 0, 200, 150, 16, WHITE, lw=0, rot=0.1))
-    clods = ((70, 80, 10), (720, 90, 40), (110, 540, 70), (700, 550, 20), (36, 300, 5), (770, 330, 60), (250, 40, 30), (560, 30, 80))
-    blast = (f'<g transform="translate(400,320) scale(1.25,0.92)">{star}</g>'
-             + text(400, 350, "ドカーン！！", 76, BLACK)
-             + "".join(g(poly([(-16, -9), (12, -16), (18, 7), (-7, 16)], BLACK, lw=0), x, y, 1, rot=a) for x, y, a in clods))
+    # The blast over the field, in black and white only: speed lines from the bomb's spot, a
+    # mushroom puff of bubbly cloud, big clods and torn cabbage leaves flying out.
+    cx, cy = 400, 470
+    speed = "".join(line(cx + 150 * math.cos(a), cy - 40 + 150 * math.sin(a) * 0.8,
+                         cx + 900 * math.cos(a), cy - 40 + 900 * math.sin(a) * 0.8, lw=7 if k % 3 else 12, stroke=BLACK)
+                    for k, a in enumerate(math.pi * (1.02 + i / 13) for i in range(14)))
+
+    def puff(blobs, outline=10):
+        return ("".join(circ(x, y, r, WHITE, lw=outline, stroke=BLACK) for x, y, r in blobs)
+                + "".join(circ(x, y, r, WHITE, lw=0) for x, y, r in blobs))
+    stem = [(400, 450, 50), (372, 410, 40), (428, 400, 40), (400, 360, 42), (384, 320, 36), (418, 312, 36),
+            (330, 470, 36), (470, 470, 36), (270, 480, 30), (530, 482, 30)]
+    cap = [(400, 190, 100), (300, 210, 72), (500, 210, 72), (230, 240, 52), (570, 240, 52), (350, 250, 64),
+           (450, 250, 64), (400, 270, 60), (330, 140, 58), (470, 140, 58)]
+    shading = "".join(path(d, "none", lw=5, stroke=BLACK) for d in (
+        "M318,262 Q350,290 392,282", "M448,286 Q500,282 540,262", "M360,156 Q400,180 440,156",
+        "M378,392 Q398,404 420,392"))
+
+    def clod(x, y, r, rot):
+        return g(path("M-1,-1 L-0.3,-1.1 L0.8,-0.7 L1.1,0.2 L0.6,1 L-0.5,0.9 L-1.1,0.2 Z".replace(
+            "-1", "-1").replace(",", " "), BLACK, lw=0), x, y, r, rot) + g(
+            path("M-0.5,-0.6 L0.2,-0.7 L0,-0.3 Z", WHITE, lw=0), x, y, r, rot)
+
+    def leaf(x, y, r, rot):
+        return g(path("M0,-30 Q30,-26 32,2 Q26,30 0,30 Q-12,18 -4,6 Q-20,0 -10,-10 Q-20,-22 0,-30 Z", WHITE, lw=5,
+                      stroke=BLACK)
+                 + path("M-4,28 Q6,0 2,-26 M3,4 L20,-4 M2,-12 L16,-18 M4,16 L22,12", "none", lw=3, stroke=BLACK),
+                 x, y, r, rot)
+
+    def trail(x, y, dx, dy):
+        return "".join(line(x - dx * k + (k - 2) * dy * 0.12, y - dy * k - (k - 2) * dx * 0.12,
+                            x - dx * (k + 0.6) + (k - 2) * dy * 0.12, y - dy * (k + 0.6) - (k - 2) * dx * 0.12,
+                            lw=4, stroke=BLACK) for k in (1, 2, 3))
+    flying = (clod(110, 120, 34, 20) + trail(110, 120, -28, -22)
+              + clod(700, 110, 28, 60) + trail(700, 110, 26, -22)
+              + clod(90, 360, 24, 100) + trail(90, 360, -30, -6)
+              + clod(730, 380, 30, 140) + trail(730, 380, 30, -4)
+              + leaf(220, 70, 1.4, -30) + trail(220, 70, -20, -28)
+              + leaf(600, 60, 1.2, 40) + trail(600, 60, 20, -30)
+              + leaf(60, 220, 1.0, -80) + leaf(760, 230, 1.1, 70))
+    blast = (speed + puff(stem) + puff(cap) + shading + flying
+             + text(400, 222, "ドカーン！！", 72, BLACK, stroke=WHITE, lw=5))
     style.write("Form17_Image2", 800, 600, "".join(out) + blast)
 
 
 def rifle_man():
     w, h = 669, 287
     bg, gr = sky(w, h, "sky", "#8ccfff", "#e6f5ff")
-    shop = (rect(250, 70, 380, 190, WALL, lw=3)
+    shop = (shadow(440, 262, 200, 6) + rect(250, 70, 380, 190, WALL, lw=3)
+            + cel("M560,72 L628,72 L628,258 L560,258 Z", 0.08)
             + poly([(236, 74), (440, 20), (644, 74)], ROOF_BLUE, lw=3)
             + rect(300, 56, 280, 40, WHITE, lw=3, rx=4) + text(440, 86, "ラピタ商店", 28, INK, font=FONT_MINCHO)
             + "".join(path(f"M{270 + i * 34},110 L{304 + i * 34},110 L{304 + i * 34},124 Q{287 + i * 34},134 {270 + i * 34},124 Z",
@@ -593,7 +722,9 @@ def police_station_body(w=362, h=498):
     bg, gr = sky(w, h, "sky", "#6fb6f4", "#e2f2ff")
     b = (bg + cloud(70, 60, 1.0) + cloud(280, 100, 0.8)
          + rect(0, 420, w, 80, ROAD, lw=0) + line(0, 420, w, 420, lw=2)
+         + shadow(181, 424, 180, 8)
          + rect(24, 170, 314, 252, WALL_GREY, lw=3)
+         + cel("M282,172 L336,172 L336,420 L282,420 Z", 0.1)
          + rect(14, 160, 334, 16, STONE, lw=3)
          + rect(130, 96, 102, 70, WALL_GREY, lw=3) + rect(124, 88, 114, 12, STONE, lw=3)
          + circ(181, 130, 20, WHITE, lw=3) + line(181, 130, 181, 116, lw=2.5) + line(181, 130, 192, 134, lw=2.5)
@@ -606,7 +737,7 @@ def police_station_body(w=362, h=498):
          + rect(176, 282, 10, 18, INK, lw=0) + circ(181, 278, 9, RED, lw=2.5)
          + rect(120, 422, 122, 10, STONE, lw=2) + rect(110, 432, 142, 10, STONE, lw=2)
          + tree(30, 440, 1.0) + tree(334, 446, 1.1)
-         + car(86, 478, WHITE, 0.9))
+         + shadow(88, 478, 46, 5) + car(86, 478, WHITE, 0.9))
     b += path("M52,454 L120,454", "none", lw=8, stroke=INK)  # the patrol car's black skirt
     return b, gr
 
@@ -709,50 +840,85 @@ def climbers():
 
 
 def head_oyaji(lw=LINE):
+    """オヤジ: bald on top with a grey fringe round the sides, heavy brows in a frown, stubble."""
+    fringe = "#8a8690"
+    stubble = "".join(circ(x, y, 0.5, "#8a7060", lw=0)
+                      for x, y in ((-15, 14), (-11, 18), (-7, 21), (-2, 22), (3, 22), (8, 21), (12, 18), (16, 14),
+                                   (-13, 21), (-8, 25), (-3, 26), (2, 26), (7, 25), (12, 22), (-18, 9), (18, 9),
+                                   (-5, 18), (5, 18)))
     return (head_base(lw, "#f0c090")
-            + path("M-26,-6 Q-28,-20 -20,-22 L-18,-8 Z M26,-6 Q28,-20 20,-22 L18,-8 Z", "#4a3a30", lw=lw * 0.7)
-            + path("M-20,18 Q0,34 20,18 Q22,8 18,4 Q0,14 -18,4 Q-22,8 -20,18 Z", "#d6a878", lw=0)
-            + path("M-18,-12 L-4,-6 M18,-12 L4,-6", "none", lw=lw * 2.2)
-            + circ(-9, -1, 2.8, INK, lw=0) + circ(9, -1, 2.8, INK, lw=0)
-            + path("M-3,2 L-4,9 L3,9", "none", lw=lw * 0.8)
-            + path("M-9,16 Q0,12 9,16", "none", lw=lw * 1.2)
-            + path("M-6,-24 Q-4,-20 -6,-16 M2,-25 Q4,-21 2,-17", "none", lw=lw * 0.6)
-            + "".join(circ(x, y, 0.7, "#7a5a40", lw=0) for x, y in ((-12, 20), (-6, 24), (0, 25), (6, 24), (12, 20), (-9, 22), (9, 22), (-3, 21), (3, 21))))
+            # the shadow side of the face, away from the light
+            + cel("M10,-24 Q30,-10 24,14 Q16,26 2,26 Q18,10 10,-24 Z", 0.1)
+            # the fringe: a band of grey hair hugging the sides and the back, ragged at its top
+            + path("M-25,10 A26,26 0 0 1 -23,-13 L-20,-10 L-21,-16 L-17,-9 Q-21,-2 -19,6 Z "
+                   "M25,10 A26,26 0 0 0 23,-13 L20,-10 L21,-16 L17,-9 Q21,-2 19,6 Z", fringe, lw=lw * 0.6)
+            + path("M-6,-22 Q-4,-18 -6,-14 M2,-23 Q4,-19 2,-15", "none", lw=lw * 0.5)
+            # eyes with whites under heavy brows drawn down in a frown
+            + ell(-10, -1, 5.5, 4.5, WHITE, lw=lw * 0.7) + ell(10, -1, 5.5, 4.5, WHITE, lw=lw * 0.7)
+            + circ(-9, 0, 2.4, INK, lw=0) + circ(9, 0, 2.4, INK, lw=0)
+            + path("M-18,-10 L-4,-5 L-4,-8 L-17,-14 Z M18,-10 L4,-5 L4,-8 L17,-14 Z", "#6a6670", lw=lw * 0.6)
+            + path("M-2,-7 L0,-4 L2,-7", "none", lw=lw * 0.6)
+            # a big nose, a downturned mouth
+            + path("M-2,1 Q-6,10 -2,11 Q2,12 4,9", "none", lw=lw * 0.8)
+            + path("M-9,18 Q0,13 9,18", "none", lw=lw * 1.2)
+            + stubble)
 
 
 def oyaji_portrait():
     w, h = 379, 484
-    bg = (rect(0, 0, w, h, "#ffd0c0", lw=0)
-          + burst(190, 220, 300, 200, 18, "#ffb8a0", lw=0))
+    # a shop-front backdrop: shelves of goods behind him, warm light from the left
+    bg = (rect(0, 0, w, h, "#f3dcc0", lw=0)
+          + "".join(rect(0, y, w, 10, "#c9a070", lw=2) for y in (120, 230))
+          + "".join(rect(14 + i * 46 + (j % 2) * 8, y - 34, 30, 34, c, lw=2, rx=3)
+                    for j, y in enumerate((120, 230))
+                    for i, c in enumerate((ROOF_ORANGE, GRASS, YELLOW, RED, ROOF_BLUE, COW_PINK, ROOF_GREEN, WHITE)))
+          + rect(0, 0, w, h, "url(#oyaji-light)", lw=0))
     bust = (path("M10,484 Q20,360 110,330 L269,330 Q359,360 369,484 Z", "#5a5f6e", lw=4)
+            + cel("M200,330 L269,330 Q359,360 369,484 L200,484 Z", 0.14)
             + path("M160,330 L190,400 L220,330 Z", WHITE, lw=3)
             + path("M180,336 L200,336 L196,350 L206,420 L190,440 L174,420 L184,350 Z", "#b02a2a", lw=3)
             + path("M110,330 L170,470 M269,330 L210,470", "none", lw=3)
-            + rect(230, 380, 60, 14, "#f5f0d0", lw=2.5) + text(260, 392, "市", 12, INK, font=FONT_MINCHO)
+            # a shopkeeper's apron strap and a pen in the pocket, no lettering
+            + rect(236, 380, 48, 10, "#f5f0d0", lw=2.5) + line(250, 366, 250, 382, lw=3, stroke=ROOF_BLUE)
             + path("M60,400 Q80,440 70,484 M319,400 Q299,440 309,484", "none", lw=3))
-    body = (bg + bust + g(head_oyaji(0.8), 190, 200, 5.0)
-            + text(190, 470, "オヤジ", 30, WHITE, stroke=INK, lw=1.2))
-    style.write("Form28_Image1", w, h, body)
+    body = bg + bust + g(head_oyaji(0.8), 190, 200, 5.0)
+    defs = ('<linearGradient id="oyaji-light" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#ffffff" '
+            'stop-opacity="0.35"/><stop offset="1" stop-color="#000000" stop-opacity="0.12"/></linearGradient>')
+    style.write("Form28_Image1", w, h, body, defs)
+
+
+def firework(cx, cy, r, c1, c2):
+    """A big burst: an outer ring of long sparks, an inner ring, a white heart."""
+    out = ""
+    for ring, (rr, col, width) in enumerate(((r, c1, 5), (r * 0.62, c2, 4), (r * 0.3, WHITE, 3))):
+        spokes = 16 if ring == 0 else 10
+        for k in range(spokes):
+            a = 2 * math.pi * k / spokes + ring * 0.2
+            out += line(cx + rr * 0.45 * math.cos(a), cy + rr * 0.45 * math.sin(a),
+                        cx + rr * math.cos(a), cy + rr * math.sin(a), lw=width, stroke=col)
+            out += circ(cx + rr * 1.08 * math.cos(a), cy + rr * 1.08 * math.sin(a), width * 0.7, col, lw=0)
+    return out + circ(cx, cy, 5, WHITE, lw=0)
 
 
 def ending():
     w, h = 800, 600
     bg, gr = sky(w, h, "sky", "#1c2a6a", "#ffb07a")
-    fireworks = "".join(
-        "".join(line(cx, cy, cx + r * math.cos(a * 0.5236), cy + r * math.sin(a * 0.5236), lw=4, stroke=c)
-                for a in range(12)) + circ(cx, cy, 6, WHITE, lw=0)
-        for cx, cy, r, c in ((140, 110, 60, YELLOW), (650, 90, 70, COW_PINK), (420, 70, 44, "#9ff0ff"), (280, 170, 34, ROOF_ORANGE)))
-    hall = (rect(230, 250, 340, 210, "#e8e2d2", lw=3) + poly([(210, 256), (400, 190), (590, 256)], STONE, lw=3)
+    # Multi-ring bursts in the sky between the banner (down to y 90) and the hall's roof.
+    fireworks = (firework(120, 200, 80, YELLOW, ROOF_ORANGE) + firework(680, 205, 86, COW_PINK, "#9ff0ff")
+                 + firework(400, 140, 42, "#9ff0ff", YELLOW) + firework(250, 130, 30, ROOF_ORANGE, WHITE)
+                 + firework(560, 128, 32, "#b8ff9a", WHITE))
+    hall = (shadow(400, 462, 200, 10) + rect(230, 250, 340, 210, "#e8e2d2", lw=3)
+            + cel("M480,252 L568,252 L568,458 L480,458 Z", 0.1) + poly([(210, 256), (400, 190), (590, 256)], STONE, lw=3)
             + window_grid(254, 290, 6, 2, 34, 40, 20, 30, lw=2.5)
             + rect(330, 200, 140, 34, WHITE, lw=3, rx=4) + text(400, 228, "市役所", 26, INK, font=FONT_MINCHO))
     body = (bg + fireworks + hall
             + rect(0, 450, w, 150, GRASS, lw=0) + line(0, 450, w, 450, lw=2)
-            + path("M40,30 L760,30 L740,60 L760,90 L40,90 L60,60 Z", RED, lw=3)
-            + text(400, 76, "任務完了！！", 46, WHITE)
+            + path("M40,20 L760,20 L740,50 L760,80 L40,80 L60,50 Z", RED, lw=3)
+            + text(400, 66, "任務完了！！", 46, WHITE)
             + use("moorin-up", 150, 560, 1.5) + use("boss-up", 650, 560, 1.5)
             + "".join(rect(x, y, 10, 6, c, lw=0) for x, y, c in ((90, 200, YELLOW), (720, 230, RED), (60, 330, ROOF_BLUE), (760, 360, GRASS),
                                                                   (230, 160, COW_PINK), (560, 150, YELLOW), (700, 180, ROOF_BLUE))))
-    defs = gr + style.cow_head_def() + moorin_def("moorin-up", "up") + person_def("boss-up", head_boss(), "#7a3a8a", INK, arms="up", tie=YELLOW)
+    defs = gr + style.cow_head_def() + moorin_def("moorin-up", "up") + person_def("boss-up", head_boss(mood="glad"), "#7a3a8a", INK, arms="up", tie=YELLOW)
     style.write("Form29_Image1", w, h, body, defs)
 
 
@@ -773,10 +939,18 @@ def slides():
     ground = rect(0, 400, 800, 200, GRASS, lw=0) + line(0, 400, 800, 400, lw=2)
 
     # 1 モーリン: back on the farm, napping in the sun
-    s1 = (sun(680, 140, 40) + cloud(160, 150, 1.4)
+    # layered: far blue mountains, the hill, the red barn and silo behind the fence, the house
+    s1 = (sun(680, 140, 40) + cloud(160, 150, 1.4) + cloud(470, 120, 0.8)
+          + path("M0,300 L90,220 L170,270 L260,200 L370,290 L470,230 L560,280 L800,250 L800,400 L0,400 Z",
+                 "#a9c4e8", lw=2)
+          + path("M240,214 L260,200 L282,220 L270,224 L258,214 L248,222 Z", WHITE, lw=0)
           + path("M0,330 Q200,280 400,320 Q600,350 800,300 L800,400 L0,400 Z", GRASS_DARK, lw=2)
+          + rect(80, 290, 90, 80, "#c0402e", lw=3) + poly([(70, 294), (125, 250), (180, 294)], "#8a2a1e", lw=3)
+          + rect(108, 320, 34, 50, WHITE, lw=2.5) + path("M108,320 L142,370 M142,320 L108,370", "none", lw=2)
+          + rect(178, 260, 34, 110, "#d8d4cc", lw=3, rx=4) + path("M178,264 Q195,240 212,264 Z", STONE, lw=3)
+          + cel("M150,294 L170,294 L170,370 L150,370 Z", 0.14)
           + ground
-          + house(520, 400, 180, 120, WALL, ROOF_RED)
+          + shadow(610, 402, 110, 8) + house(520, 400, 180, 120, WALL, ROOF_RED)
           + "".join(rect(30 + i * 60, 366, 10, 46, WOOD, lw=2) for i in range(8)) + rect(20, 376, 460, 8, WOOD, lw=2)
           + use("moorin-down", 300, 500, 1.35)
           + "".join(circ(x, y, 7, c, lw=1.5) + circ(x, y, 2.5, YELLOW, lw=0)
@@ -785,38 +959,151 @@ def slides():
     slide(1, "モーリンのその後", "牧場にもどって、のんびり暮らしている。", s1,
           head + moorin_def("moorin-down", "down"))
 
-    # 2 親分: running a little ramen stall
-    s2 = (ground + rect(200, 180, 400, 240, "#c0402e", lw=3) + rect(180, 160, 440, 36, "#8a2a1e", lw=3)
-          + "".join(rect(220 + i * 90, 196, 70, 60, WHITE, lw=2.5) for i in range(4))
-          + text(255, 240, "ら", 38, "#c0402e", font=FONT_MINCHO) + text(345, 240, "ー", 38, "#c0402e", font=FONT_MINCHO)
-          + text(435, 240, "め", 38, "#c0402e", font=FONT_MINCHO) + text(525, 240, "ん", 38, "#c0402e", font=FONT_MINCHO)
-          + use("boss", 400, 480, 1.3)
-          + rect(180, 330, 440, 24, WOOD, lw=3) + rect(200, 354, 400, 126, "#8a2a1e", lw=3)
-          + ell(300, 322, 30, 10, WHITE, lw=2.5) + path("M300,300 Q296,290 302,282 M312,300 Q308,290 314,282", "none", lw=2, stroke=STONE))
+    # 2 親分: running a little ramen stall: a yatai cart at dusk, the boss behind its counter
+    # holding out a steaming bowl, his face under the noren.
+    def lantern(x, y):
+        return (line(x, y - 34, x, y - 22, lw=2)
+                + ell(x, y, 20, 24, RED, lw=2.5)
+                + cel(f"M{x + 4},{y - 23} Q{x + 22},{y} {x + 4},{y + 23} Q{x + 14},{y} {x + 4},{y - 23} Z", 0.2)
+                + "".join(path(f"M{x - 19},{y + dy} Q{x},{y + dy + 5} {x + 19},{y + dy}", "none", lw=1.2,
+                               stroke="#a02020") for dy in (-10, 0, 10))
+                + rect(x - 10, y - 27, 20, 6, INK, lw=0, rx=2) + rect(x - 10, y + 21, 20, 6, INK, lw=0, rx=2)
+                + line(x, y + 27, x, y + 38, lw=2, stroke=RED))
+
+    def wheel(x, y, r):
+        spokes = "".join(line(x, y, x + r * 0.85 * math.cos(a * math.pi / 4), y + r * 0.85 * math.sin(a * math.pi / 4),
+                              lw=3, stroke=SOIL_DARK) for a in range(8))
+        return (circ(x, y, r, "none", lw=10, stroke=SOIL_DARK) + circ(x, y, r + 5, "none", lw=2.5)
+                + circ(x, y, r - 5, "none", lw=2) + spokes + circ(x, y, 8, WOOD, lw=2.5))
+
+    noren = "".join(
+        path(f"M{226 + i * 88},186 L{310 + i * 88},186 L{310 + i * 88},244 L{226 + i * 88},244 Z", "#2d3a6e", lw=2.5)
+        + text(268 + i * 88, 230, ch, 38, WHITE, font=FONT_MINCHO)
+        for i, ch in enumerate("らーめん"))
+    s2 = (skyline(430, "#4a4470", 7, lit="#ffd98a")
+          + rect(0, 430, 800, 170, "#8f8a80", lw=0) + line(0, 430, 800, 430, lw=2)
+          + rect(0, 470, 800, 130, ROAD, lw=0) + line(0, 470, 800, 470, lw=2)
+          # a street lamp lighting the stall
+          + rect(82, 190, 8, 240, DARK, lw=0) + path("M86,192 Q86,170 110,170 L128,170", "none", lw=6, stroke=DARK)
+          + ell(128, 178, 16, 8, YELLOW, lw=2)
+          + shadow(400, 516, 270, 14)
+          # the stall: posts, roof, noren, lanterns
+          + rect(188, 178, 12, 204, WOOD, lw=2.5) + rect(600, 178, 12, 204, WOOD, lw=2.5)
+          + use("boss-bowl", 400, 488, 1.25)
+          + path("M160,186 L200,136 L600,136 L640,186 Z", "#6b3a22", lw=3)
+          + cel("M420,136 L600,136 L640,186 L420,186 Z", 0.18)
+          + rect(150, 180, 500, 12, "#8a4a2a", lw=3)
+          + noren
+          + lantern(176, 230) + lantern(624, 230)
+          # the counter and the cart below it
+          + rect(170, 378, 460, 16, "#d9a86a", lw=3)
+          + rect(190, 394, 420, 96, WOOD, lw=3)
+          + "".join(line(190, y, 610, y, lw=1.5, stroke=SOIL_DARK) for y in (418, 442, 466))
+          + cel("M470,394 L610,394 L610,490 L470,490 Z", 0.14)
+          + wheel(250, 488, 38) + wheel(550, 488, 38)
+          + rect(610, 420, 70, 10, WOOD, lw=2.5) + rect(672, 416, 10, 18, WOOD, lw=2)
+          # a bowl waiting on the counter, with chopsticks
+          + path("M226,366 Q226,380 250,380 Q274,380 274,366 Z", WHITE, lw=2.5) + line(222, 366, 278, 366, lw=2.5)
+          + line(520, 372, 566, 360, lw=2.5, stroke=SOIL_DARK) + line(522, 376, 568, 366, lw=2.5, stroke=SOIL_DARK))
+    # his arms bent at the elbows, both hands round the bowl he holds out
+    hold = ([(-26, -124), (-50, -104), (-32, -120)], [(26, -124), (50, -104), (32, -120)], [(-33, -120), (33, -120)])
+    bowl = (path("M-32,-126 Q-32,-96 0,-96 Q32,-96 32,-126 Z", WHITE, lw=2.5)
+            + rect(-34, -130, 68, 6, "#f3c050", lw=2, rx=3)
+            + path("M-22,-102 Q0,-106 22,-102", "none", lw=2, stroke=RED)
+            + circ(-34, -118, 7, SKIN, lw=LINE) + circ(34, -118, 7, SKIN, lw=LINE)
+            + path("M-40,-134 Q-48,-146 -42,-158 Q-36,-168 -44,-178 M40,-134 Q48,-146 42,-158 Q36,-168 44,-178 "
+                   "M-8,-132 Q-14,-140 -8,-148", "none", lw=2.5, stroke="#f4f4fa"))
     slide(2, "親分のその後", "足を洗って、ラーメン屋をはじめた。", s2,
-          person_def("boss", head_boss(), "#7a3a8a", INK, tie=YELLOW))
+          person_def("boss-bowl", head_boss(mood="glad"), WHITE, INK, arms=hold, extra=bowl,
+                     hat=rect(-24, -196, 48, 12, WHITE, lw=2, rx=3)),
+          top="#3b3f7a", bottom="#f2a46a")
 
-    # 3 ジェントルマン: a waiter at the pasta restaurant
-    s3 = (ground + rect(120, 150, 560, 260, WALL, lw=3) + rect(100, 130, 600, 30, ROOF_GREEN, lw=3)
-          + rect(240, 90, 320, 50, WHITE, lw=3, rx=6) + text(400, 128, "パスタ", 34, ROOF_GREEN)
-          + rect(160, 190, 120, 100, GLASS, lw=3) + rect(520, 190, 120, 100, GLASS, lw=3)
-          + use("gent", 400, 470, 1.3)
-          + g(ell(0, 0, 54, 14, WHITE, lw=3) + path("M-30,-6 Q-20,-30 0,-26 Q20,-30 30,-6 Z", "#f3c050", lw=2.5)
-              + circ(-8, -16, 6, RED, lw=1.5) + circ(10, -14, 5, RED, lw=1.5), 470, 262))
+    # 3 ジェントルマン: a waiter at the pasta restaurant: the front with its striped awning and door,
+    # and him carrying out a plate with a spaghetti swirl, a fork twirled into it.
+    awning = "".join(path(f"M{120 + i * 40},170 L{160 + i * 40},170 L{160 + i * 40},206 "
+                          f"Q{140 + i * 40},220 {120 + i * 40},206 Z", RED if i % 2 == 0 else WHITE, lw=2.5)
+                     for i in range(14))
+    swirl = (ell(0, 0, 56, 14, WHITE, lw=3) + ell(0, -2, 44, 9, "#f4f4f4", lw=0)
+             + path("M-34,-4 Q-36,-30 0,-32 Q34,-30 32,-6 Q20,0 0,0 Q-22,0 -34,-4 Z", "#f3c050", lw=2.5)
+             + path("M-22,-10 Q-20,-24 0,-24 Q18,-24 18,-12 Q14,-4 0,-6 Q-10,-8 -8,-16 Q-4,-20 4,-16",
+                    "none", lw=2, stroke="#c89020")
+             + circ(-18, -18, 6, RED, lw=1.5) + circ(20, -14, 5, RED, lw=1.5) + circ(4, -28, 3, ROOF_GREEN, lw=0)
+             + g(rect(-2, -46, 5, 40, "#d6d9e2", lw=1.5, rx=2) + path("M-6,-60 L-6,-46 L7,-46 L7,-60 M0.5,-60 L0.5,-46",
+                                                                     "none", lw=2), 6, -2, rot=24))
+    s3 = (rect(0, 430, 800, 170, "#d8cfc0", lw=0) + line(0, 430, 800, 430, lw=2)
+          + "".join(line(x, 430, x - 40, 600, lw=1.5, stroke="#bfb4a2") for x in range(40, 900, 80))
+          + skyline(430, "#b9c9dc", 3)
+          + rect(110, 130, 580, 300, "#fff3dc", lw=3)
+          + cel("M560,130 L690,130 L690,430 L560,430 Z", 0.1)
+          + rect(110, 130, 580, 26, ROOF_GREEN, lw=3)
+          + rect(250, 88, 300, 50, WHITE, lw=3, rx=8) + text(400, 126, "パスタ", 34, ROOF_GREEN)
+          + awning
+          # the window with its pot of basil, the door with its glass and handle
+          + rect(150, 240, 170, 120, GLASS, lw=3) + line(235, 240, 235, 360, lw=2)
+          + rect(140, 360, 190, 10, WOOD, lw=2.5)
+          + rect(520, 250, 110, 180, "#8a5a2b", lw=3) + rect(540, 270, 70, 80, GLASS, lw=2.5)
+          + circ(606, 370, 6, YELLOW, lw=2) + cel("M600,250 L630,250 L630,430 L600,430 Z", 0.15)
+          + rect(510, 426, 130, 8, STONE, lw=2)
+          + rect(210, 330, 30, 30, "#c0603a", lw=2.5) + circ(218, 322, 10, GRASS, lw=2) + circ(232, 318, 9, GRASS_DARK, lw=2)
+          # a menu board on the pavement
+          + path("M70,460 L90,370 L150,370 L170,460", "none", lw=4, stroke=WOOD)
+          + rect(84, 376, 72, 56, "#2f3a36", lw=3)
+          + "".join(line(94, y, 146 - (y % 3) * 6, y, lw=2.5, stroke=WHITE) for y in (390, 402, 414))
+          + shadow(400, 482, 60, 8)
+          + use("gent-waiter", 400, 480, 1.25))
+    # his right arm bent up carrying the plate at shoulder height, the left one over his arm a napkin
+    serve = ([(-26, -124), (-36, -96), (-18, -84)], [(26, -124), (58, -118), (66, -150)], [(-18, -84), (66, -152)])
+    napkin = path("M-30,-96 L-8,-92 L-14,-70 L-28,-74 Z", WHITE, lw=2)
     slide(3, "ジェントルマンのその後", "パスタ屋で、ていねいに働いている。", s3,
-          person_def("gent", head_gentleman(), SUIT, SUIT, arms="wave", tie=RED))
+          person_def("gent-waiter", head_gentleman(), SUIT, SUIT, arms=serve, tie=RED,
+                     extra=napkin + g(swirl, 70, -160, 0.8)))
 
-    # 4 ガブリン: an honest inventor, making fireworks instead
-    s4 = (ground + house(170, 400, 460, 220, WALL, ROOF_ORANGE)
-          + "".join("".join(line(cx, cy, cx + 40 * math.cos(a * 0.785), cy + 40 * math.sin(a * 0.785), lw=4, stroke=c)
-                            for a in range(8)) for cx, cy, c in ((120, 160, RED), (690, 170, YELLOW)))
-          + use("gabrin", 400, 500, 1.3)
-          + rect(470, 372, 60, 50, "#f0a0c0", lw=2.5) + line(500, 372, 500, 352, lw=2.5) + burst(500, 348, 9, 4, 5, YELLOW, lw=1))
+    # 4 ガブリン: an honest inventor, making fireworks instead: a night by the river, big bursts
+    # overhead, and him in a happi coat lighting the next one at its launch tube.
+    stars4 = "".join(circ(x, y, 1.6 + (x % 3) * 0.5, WHITE, lw=0)
+                     for x, y in ((40, 110), (120, 60), (700, 100), (760, 40), (330, 110), (520, 100), (60, 300),
+                                  (740, 300), (280, 300), (470, 260)))
+    happi = "#3b5bb0"
+    s4 = (stars4
+          + firework(180, 230, 110, RED, YELLOW) + firework(620, 215, 115, "#9ff0ff", COW_PINK)
+          + firework(400, 150, 56, YELLOW, WHITE)
+          + skyline(440, "#1c1c38", 11, lit="#ffe08a")
+          + rect(0, 440, 800, 160, "#2f5a3a", lw=0) + line(0, 440, 800, 440, lw=2)
+          + path("M0,500 Q200,480 400,505 Q600,530 800,500 L800,600 L0,600 Z", "#3c6e48", lw=0)
+          + shadow(400, 502, 70, 9) + shadow(560, 470, 34, 6)
+          # the next shell's trail rising from the tube
+          + "".join(circ(548 - k * 14, 380 - k * 42, 3.5 - k * 0.4, "#ffe08a", lw=0) for k in range(6))
+          # the launch tube, its sparks, and the wooden frame holding it
+          + rect(530, 384, 36, 84, "#6b3a22", lw=3, rx=3) + cel("M552,384 L566,384 L566,468 L552,468 Z", 0.25)
+          + rect(526, 378, 44, 10, DARK, lw=2.5) + rect(526, 430, 44, 8, DARK, lw=2)
+          + line(516, 470, 536, 420, lw=4, stroke=WOOD) + line(580, 470, 560, 420, lw=4, stroke=WOOD)
+          + burst(548, 370, 18, 7, 7, YELLOW, lw=1.5)
+          + use("gabrin-happi", 400, 500, 1.2))
+    # one fist up, cheering; the other hand holds the lighting pole out to the tube
+    cheer = ([(-26, -124), (-44, -150), (-50, -178)], [(26, -124), (52, -112), (76, -104)], [(-50, -180), (78, -104)])
+    coat = (path("M-11,-132 L-5,-66 M11,-132 L5,-66", "none", lw=7, stroke=WHITE)
+            + path("M-11,-132 L-5,-66 M11,-132 L5,-66", "none", lw=1.5)
+            + path("M-30,-80 L30,-80", "none", lw=4, stroke=WHITE)
+            + circ(-18, -104, 5, "none", lw=2, stroke=WHITE) + circ(18, -104, 5, "none", lw=2, stroke=WHITE)
+            + line(78, -104, 128, -110, lw=4, stroke=WOOD) + circ(130, -110, 4, RED, lw=0))
     slide(4, "ガブリンのその後", "水爆はやめて、花火職人になった。", s4,
-          person_def("gabrin", head_gabrin(), WHITE, "#4a5f8a", arms="wave"))
+          person_def("gabrin-happi", head_gabrin(), happi, "#4a5f8a", arms=cheer, extra=coat,
+                     hat=rect(-27, -182, 54, 7, WHITE, lw=2) + path("M24,-180 L36,-188 L34,-176 Z", WHITE, lw=1.5)),
+          top="#0e1438", bottom="#3a2f6e")
 
     # 5 ぺろりん: runs a candy shop
-    s5 = (ground + rect(220, 170, 360, 240, "#ffe0ec", lw=3)
+    # a shopping street behind: the neighbours' fronts, a tree, the pavement
+    street = (cloud(110, 130, 0.9) + cloud(690, 150, 0.7)
+              + rect(20, 210, 190, 200, "#dfe8f4", lw=3) + rect(20, 200, 190, 20, ROOF_BLUE, lw=3)
+              + window_grid(40, 240, 2, 2, 60, 50, 30, 20, lw=2.5)
+              + cel("M150,220 L210,220 L210,410 L150,410 Z", 0.1)
+              + rect(590, 230, 190, 180, "#fff0d0", lw=3) + rect(590, 220, 190, 20, ROOF_ORANGE, lw=3)
+              + window_grid(610, 260, 2, 1, 60, 60, 30, 0, lw=2.5) + rect(640, 340, 50, 70, WOOD, lw=2.5)
+              + cel("M720,240 L780,240 L780,410 L720,410 Z", 0.1)
+              + tree(560, 420, 1.1)
+              + rect(0, 410, 800, 40, "#e4dccb", lw=0) + line(0, 410, 800, 410, lw=2) + line(0, 450, 800, 450, lw=2))
+    s5 = (ground + street + shadow(400, 412, 200, 8) + rect(220, 170, 360, 240, "#ffe0ec", lw=3)
+          + cel("M500,186 L580,186 L580,410 L500,410 Z", 0.08)
           + "".join(path(f"M{200 + i * 50},160 L{250 + i * 50},160 L{250 + i * 50},186 Q{225 + i * 50},200 {200 + i * 50},186 Z",
                          "#f07aa8" if i % 2 == 0 else WHITE, lw=2.5) for i in range(8))
           + rect(270, 110, 260, 44, WHITE, lw=3, rx=6) + text(400, 142, "あめ屋", 30, "#d04a80")
@@ -826,33 +1113,84 @@ def slides():
     slide(5, "ぺろりんのその後", "あめ屋さんをひらいて、大はんじょう。", s5,
           person_def("perorin", head_perorin(), "#ffd23f", "#f07aa8", arms="wave"))
 
-    # 6 ポコタ: off on his electric scooter, key found at last
-    s6 = (rect(0, 400, 800, 200, ROAD, lw=0) + line(0, 400, 800, 400, lw=2)
-          + "".join(rect(40 + i * 160, 470, 80, 10, WHITE, lw=0) for i in range(5))
-          + tree(90, 400, 1.3) + tree(700, 400, 1.2) + house(520, 400, 140, 100, WALL, ROOF_BLUE)
-          + path("M130,430 L210,430 M120,450 L200,450", "none", lw=4, stroke=WHITE)
-          + g(line(60, -30, 80, -130, lw=6) + line(66, -130, 96, -130, lw=6) + rect(-60, -36, 130, 14, ROOF_GREEN, lw=3, rx=6)
-              + circ(-48, -14, 18, DARK, lw=3) + circ(70, -14, 18, DARK, lw=3), 380, 490)
-          + use("pokota", 380, 454, 1.1))
-    slide(6, "ポコタのその後", "電動スクーターで町をかけまわっている。", s6,
-          person_def("pokota", head_pokota(), ROOF_BLUE, "#c08a50",
-                     arms=([(-26, -124), (-44, -150), (-48, -176)], [(26, -124), (44, -104), (60, -88)], [(-48, -178), (60, -88)])))
+    # 6 ポコタ: off on his electric scooter, key found at last: leaning into the ride along the
+    # river road, speed lines and dust behind him, the town and hills in the sky's half.
+    lean = 14  # degrees forward
+    fx, fy = 396, 452  # his feet on the deck
+    bar = (520, 300)  # the handlebar's grips
 
-    # 7 ムニャ: sleeping happily under his LED lamp
-    s7 = (ground + rect(120, 160, 560, 250, "#e9dcc4", lw=3)
-          + rect(120, 360, 560, 50, WOOD, lw=3)
-          + burst(230, 232, 44, 26, 10, "#fff07a", lw=0)
-          + line(230, 160, 230, 200, lw=3) + g(path("M-10,0 L-10,-16 Q-10,-32 0,-32 Q10,-32 10,-16 L10,0 Z", RED, lw=2.5), 230, 200, 1.2, rot=180)
-          + ell(400, 400, 180, 30, "#9fd8f0", lw=3)
-          + use("munya-sleep", 400, 410, 1.3)
-          + text(560, 250, "むにゃむにゃ…", 30, "#6a4ab0"))
+    def local(px, py):
+        # a point of the picture in the figure's own upright coordinates (feet at 0, 0)
+        a = math.radians(-lean)
+        dx, dy = px - fx, py - fy
+        return (dx * math.cos(a) - dy * math.sin(a)), (dx * math.sin(a) + dy * math.cos(a))
+    grip = local(*bar)
+    ride = ([(-26, -124), (grip[0] * 0.45, grip[1] + 34), grip], [(26, -124), (grip[0] * 0.6, grip[1] + 40), grip],
+            [grip])
+    birds = "".join(path(f"M{x - 9},{y - 4} Q{x - 4},{y - 8} {x},{y} Q{x + 4},{y - 8} {x + 9},{y - 4}", "none", lw=2.5)
+                    for x, y in ((240, 140), (270, 122), (300, 146)))
+    dust = "".join(circ(x, y, r, "#e6dcc6", lw=2, stroke="#b9ab8c") for x, y, r in
+                   ((300, 470, 14), (276, 462, 10), (256, 474, 8), (322, 478, 9)))
+    speed = "".join(line(x, y, x + length, y, lw=4, stroke=WHITE) for x, y, length in
+                    ((90, 300, 150), (60, 340, 190), (120, 380, 130), (40, 420, 170), (150, 260, 100)))
+    s6 = (sun(690, 150, 36) + cloud(130, 120, 1.0) + cloud(520, 110, 0.8) + birds
+          + path("M0,330 Q160,270 330,320 Q520,260 800,310 L800,400 L0,400 Z", GRASS_DARK, lw=2)
+          + "".join(house(x, y, 40, 30, WALL, c) for x, y, c in ((120, 318, ROOF_RED), (200, 322, ROOF_BLUE),
+                                                                 (600, 300, ROOF_ORANGE), (680, 304, ROOF_RED)))
+          + rect(0, 398, 800, 202, ROAD, lw=0) + line(0, 398, 800, 398, lw=2)
+          + "".join(rect(40 + i * 160, 492, 80, 8, WHITE, lw=0) for i in range(5))
+          + speed
+          + shadow(420, 494, 120, 8)
+          + dust
+          # the kick scooter: deck, stem leaning forward, handlebar, wheels
+          + rect(330, 450, 160, 14, ROOF_GREEN, lw=3, rx=6)
+          + line(486, 456, bar[0] - 4, bar[1] + 4, lw=8) + line(486, 456, bar[0] - 4, bar[1] + 4, lw=4, stroke=ROOF_GREEN)
+          + line(bar[0] - 16, bar[1] - 2, bar[0] + 12, bar[1] + 2, lw=7)
+          + circ(346, 474, 18, DARK, lw=3) + circ(346, 474, 6, STONE, lw=0)
+          + circ(494, 474, 18, DARK, lw=3) + circ(494, 474, 6, STONE, lw=0)
+          + g(use("pokota-ride"), fx, fy, rot=lean)
+          # the key found at last, swinging from the handlebar
+          + line(bar[0] + 4, bar[1] + 2, bar[0] + 10, bar[1] + 26, lw=2)
+          + circ(bar[0] + 11, bar[1] + 32, 7, YELLOW, lw=2) + rect(bar[0] + 9, bar[1] + 38, 4, 14, YELLOW, lw=1.5)
+          + burst(bar[0] + 30, bar[1] + 22, 9, 3, 4, WHITE, lw=0))
+    slide(6, "ポコタのその後", "電動スクーターで町をかけまわっている。", s6,
+          person_def("pokota-ride", head_pokota(), ROOF_BLUE, "#c08a50", arms=ride))
+
+    # 7 ムニャ: sleeping happily under his LED lamp, in his room at night: the window full of
+    # stars and the moon, a shelf, the rug and the futon he sleeps on.
+    s7 = (rect(0, 0, 800, 420, "#e9dcc4", lw=0)
+          + "".join(line(x, 0, x, 420, lw=2, stroke="#ddcdb0") for x in range(40, 800, 80))
+          + rect(470, 110, 230, 170, NIGHT, lw=4) + line(585, 110, 585, 280, lw=3) + line(470, 195, 700, 195, lw=3)
+          + circ(650, 150, 22, "#fff6c8", lw=0) + circ(660, 144, 18, NIGHT, lw=0)
+          + "".join(burst(x, y, 6, 2.5, 5, YELLOW, lw=0) for x, y in ((500, 140), (540, 230), (620, 240), (680, 230), (520, 175)))
+          + rect(460, 100, 250, 12, WOOD, lw=3) + rect(460, 278, 250, 12, WOOD, lw=3)
+          + rect(60, 200, 160, 12, WOOD, lw=3)
+          + rect(76, 160, 30, 40, ROOF_BLUE, lw=2.5) + rect(110, 170, 24, 30, ROOF_RED, lw=2.5)
+          + circ(180, 180, 20, WHITE, lw=3) + line(180, 180, 180, 166, lw=2.5) + line(180, 180, 190, 184, lw=2.5)
+          + rect(0, 410, 800, 190, "#c99a62", lw=0) + line(0, 410, 800, 410, lw=3)
+          + "".join(line(0, y, 800, y, lw=1.5, stroke="#a87c48") for y in (450, 500, 560))
+          # the LED lamp hanging from the ceiling, shining
+          + burst(300, 232, 44, 26, 10, "#fff07a", lw=0)
+          + line(300, 0, 300, 200, lw=3) + g(path("M-10,0 L-10,-16 Q-10,-32 0,-32 Q10,-32 10,-16 L10,0 Z", RED, lw=2.5), 300, 200, 1.2, rot=180)
+          + ell(400, 452, 230, 34, "#9fd8f0", lw=3)
+          # lying on his futon, head on the pillow, the quilt pulled up to his chest
+          + rect(200, 410, 400, 44, WHITE, lw=3, rx=16) + rect(212, 376, 110, 40, "#fff4f8", lw=2.5, rx=16)
+          + g(use("munya-sleep"), 410, 404, 0.95, rot=-90)
+          + path("M392,350 Q470,338 570,354 Q592,400 578,438 Q480,450 384,438 Q372,396 392,350 Z", "#f0a0c0", lw=3)
+          + "".join(circ(x, y, 6, WHITE, lw=0) for x, y in ((420, 380), (480, 400), (540, 376), (450, 422), (530, 420)))
+          + text(560, 330, "むにゃむにゃ…", 30, "#6a4ab0", stroke=WHITE, lw=2))
     slide(7, "ムニャのその後", "LEDの明かりの下で、ぐっすり眠っている。", s7,
           munya_def("munya-sleep", "sleep"), top="#3a4a8a", bottom="#8a7ac0")
 
     # 8 the ghost: at peace, floating up to the stars
     stars = "".join(burst(x, y, 9, 4, 5, YELLOW, lw=0) for x, y in ((120, 140), (220, 220), (600, 130), (700, 240), (520, 200), (300, 120), (660, 360)))
+    # layered: stars and moon, the sleeping town far below with a few lit windows, the temple roof,
+    # then the cemetery's hill in front
     s8 = (stars + circ(150, 300, 50, "#fff6c8", lw=0) + circ(170, 290, 44, "#3a4a8a", lw=0)
+          + skyline(450, "#2e3a66", 5, lit="#ffe08a")
+          + path("M560,420 L600,380 L720,380 L760,420 Z", "#1f2746", lw=0) + rect(590, 420, 140, 40, "#1f2746", lw=0)
           + path("M0,440 Q200,400 400,430 Q600,460 800,420 L800,600 L0,600 Z", "#2a3a5a", lw=0)
+          + "".join(circ(x, y, 22, "#23304e", lw=0) for x, y in ((40, 430), (250, 418), (520, 436), (770, 412)))
           + "".join(g(path("M-16,0 L-16,-50 Q0,-66 16,-50 L16,0 Z", STONE, lw=2.5) + line(-8, -40, 8, -40, lw=2), x, 470 - (i % 2) * 8)
                     for i, x in enumerate((90, 180, 620, 720)))
           + use("ghost-up", 320, 150, 1.6)

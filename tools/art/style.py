@@ -4,8 +4,14 @@ Every generator in this folder imports this module so that the whole game reads 
 """
 
 import os
+import sys
 
-ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from lettering import advance, fitting, lettering  # noqa: E402,F401
+
+# DOKASUKA_ART_OUT sends the pictures elsewhere, so that a check can draw them afresh and compare.
+ASSETS = os.environ.get("DOKASUKA_ART_OUT") or os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 
 # One palette for the whole game: soft, friendly flat colours with a dark ink outline.
 INK = "#2b2b3a"  # outlines and lettering
@@ -38,9 +44,9 @@ POLICE_BLUE = "#2f4f9f"
 LINE = 2.0
 LINE_THIN = 1.0
 
-# Lettering inside pictures names the IPA fonts, which the game installs and ships with.
-FONT_GOTHIC = "IPAPGothic, IPAGothic"
-FONT_MINCHO = "IPAPMincho, IPAMincho"
+# Lettering inside pictures is drawn as outlines of one of these faces (see lettering.py).
+FONT_GOTHIC = "gothic"
+FONT_MINCHO = "mincho"
 
 
 def svg(width, height, body, defs=""):

@@ -10,6 +10,7 @@ whether the game lays the place pictures over it or not.  Roads run between the 
 rest of each block is filled with small houses and trees that keep clear of roads and places.
 """
 
+import math
 import random
 
 import style
@@ -41,44 +42,104 @@ def n(v):
     return s if s != "-0" else "0"
 
 
+# Maps are mostly seen at 1x, where a one-pixel outline on whole-pixel coordinates smears into two
+# grey pixels and a stroke thinner than a pixel into a grey haze. So every stroke is at least one
+# device pixel (thinner ones that would vanish anyway are left out), and where a drawing sits
+# unrotated at 1x, one-pixel outlines and lines are put on pixel centres and plain fills on whole
+# pixels. _SCALE is the scale at which the drawing being made will be shown; _SNAP is whether its
+# coordinates are device pixels.
+_SCALE = [1.0]
+_SNAP = [True]
+
+
+def drawn_at(scale, fn, snap=False):
+    """Call fn() to draw something that will be shown at `scale` (rotated when snap is False)."""
+    _SCALE.append(_SCALE[-1] * scale)
+    _SNAP.append(snap and _SCALE[-1] == 1)
+    try:
+        return fn()
+    finally:
+        _SCALE.pop()
+        _SNAP.pop()
+
+
+def _width(sw):
+    """The stroke width to draw, in local units, or None for none at all."""
+    device = sw * _SCALE[-1]
+    if device < 0.5:
+        return None
+    # up to the next hundredth, the precision written, so that it never comes out under a pixel
+    return math.ceil(max(device, 1.0) / _SCALE[-1] * 100 - 1e-9) / 100
+
+
+def _centre(v):
+    """The pixel centre nearest to v."""
+    return math.floor(v) + 0.5
+
+
+def _stroke(stroke, sw):
+    w = _width(sw) if stroke else None
+    return (f' stroke="{stroke}" stroke-width="{n(w)}"', w) if w else ("", None)
+
+
 def rect(x, y, w, h, fill, stroke=INK, sw=LW, rx=0, extra=""):
-    st = f' stroke="{stroke}" stroke-width="{n(sw)}"' if stroke else ""
+    st, width = _stroke(stroke, sw)
+    if _SNAP[-1]:
+        x0, y0, x1, y1 = round(x), round(y), round(x + w), round(y + h)
+        if width == 1:
+            # the outline lies on the outermost pixels of the box
+            x0, y0, x1, y1 = x0 + 0.5, y0 + 0.5, x1 - 0.5, y1 - 0.5
+        x, y, w, h = x0, y0, max(x1 - x0, 0), max(y1 - y0, 0)
     r = f' rx="{n(rx)}"' if rx else ""
     return f'<rect x="{n(x)}" y="{n(y)}" width="{n(w)}" height="{n(h)}"{r} fill="{fill}"{st}{extra}/>'
 
 
 def circle(cx, cy, r, fill, stroke=INK, sw=LW):
-    st = f' stroke="{stroke}" stroke-width="{n(sw)}"' if stroke else ""
+    st, _ = _stroke(stroke, sw)
     return f'<circle cx="{n(cx)}" cy="{n(cy)}" r="{n(r)}" fill="{fill}"{st}/>'
 
 
 def ellipse(cx, cy, rx, ry, fill, stroke=INK, sw=LW):
-    st = f' stroke="{stroke}" stroke-width="{n(sw)}"' if stroke else ""
+    st, _ = _stroke(stroke, sw)
     return f'<ellipse cx="{n(cx)}" cy="{n(cy)}" rx="{n(rx)}" ry="{n(ry)}" fill="{fill}"{st}/>'
 
 
 def line(x1, y1, x2, y2, stroke=INK, sw=LW, extra=""):
-    return (f'<line x1="{n(x1)}" y1="{n(y1)}" x2="{n(x2)}" y2="{n(y2)}" stroke="{stroke}" '
-            f'stroke-width="{n(sw)}"{extra}/>')
+    st, width = _stroke(stroke, sw)
+    if not width:
+        return ""
+    if _SNAP[-1] and round(width) == width:
+        odd = int(width) % 2 == 1
+        snap = _centre if odd else round
+        if y1 == y2:
+            x1, x2, y1 = round(x1), round(x2), snap(y1)
+            y2 = y1
+        elif x1 == x2:
+            y1, y2, x1 = round(y1), round(y2), snap(x1)
+            x2 = x1
+    return f'<line x1="{n(x1)}" y1="{n(y1)}" x2="{n(x2)}" y2="{n(y2)}"{st}{extra}/>'
 
 
 def poly(points, fill, stroke=INK, sw=LW):
     pts = " ".join(f"{n(x)},{n(y)}" for x, y in points)
-    st = f' stroke="{stroke}" stroke-width="{n(sw)}" stroke-linejoin="round"' if stroke else ""
+    st, width = _stroke(stroke, sw)
+    st += ' stroke-linejoin="round"' if width else ""
     return f'<polygon points="{pts}" fill="{fill}"{st}/>'
 
 
 def path(d, fill="none", stroke=INK, sw=LW):
-    st = f' stroke="{stroke}" stroke-width="{n(sw)}" stroke-linecap="round" stroke-linejoin="round"' if stroke else ""
+    st, width = _stroke(stroke, sw)
+    if not width and fill == "none":
+        return ""
+    st += ' stroke-linecap="round" stroke-linejoin="round"' if width else ""
     return f'<path d="{d}" fill="{fill}"{st}/>'
 
 
-def text(x, y, s, size, fill=INK, anchor="middle"):
-    """Bold lettering; a hairline stroke keeps it bold where the font has no bold face (not on
-    the tiniest signs, where it would clog the strokes of a kanji)."""
-    halo = f' stroke="{fill}" stroke-width="0.3"' if size >= 10 else ""
-    return (f'<text x="{n(x)}" y="{n(y)}" font-family="{FONT_GOTHIC}" font-size="{n(size)}" '
-            f'font-weight="bold" fill="{fill}"{halo} text-anchor="{anchor}">{s}</text>')
+def text(x, y, s, size, fill=INK, anchor="middle", max_width=None, bold=True):
+    """Lettering (bold unless told), narrowed in size where it would run wider than max_width."""
+    if max_width:
+        size = style.fitting(s, size, max_width, bold=bold)
+    return style.lettering(x, y, s, size, fill, anchor, bold=bold)
 
 
 def group(body, dx=0, dy=0, scale=1.0):
@@ -155,12 +216,12 @@ def tree(cx, cy, r, col=GRASS_DARK):
 
 def bottle(x, y, ang=-15, s=1.0):
     """A plastic bottle lying on the ground, about 9 px long."""
-    body = join(
+    body = drawn_at(s, lambda: join(
         rect(-4.5, -1.8, 7, 3.6, "#d8f1ff", sw=0.7, rx=1.2),
         rect(-2.5, -1.8, 3, 3.6, "#4c9be8", stroke=None),
         rect(2.3, -1.1, 1.5, 2.2, ROAD_LINE, sw=0.5),
         rect(3.8, -1.3, 1.4, 2.6, RED, sw=0.5),
-    )
+    ))
     return f'<g transform="translate({n(x)},{n(y)}) rotate({n(ang)}) scale({n(s)})">{body}</g>'
 
 
@@ -321,15 +382,36 @@ def p_building(w, h, roof=WALL_GREY, wall=WALL, rows=2):
     return join(rect(0, 0, w, h, PAVED, stroke=None), flat_building(1.5, 1.5, w - 3, h - 3, roof, wall, rows))
 
 
+def p_tower(w=23, h=26):
+    """A narrow three-storey building with a stepped top and a water tank on its roof: a shape
+    of its own among the flat blocks around it."""
+    return join(
+        rect(0, 0, w, h, PAVED, stroke=None),
+        rect(3, 9, 17, 15, "#e9d8b8"),
+        rect(6, 4, 11, 6, "#d9c4a0"),
+        rect(9, 1, 5, 4, WALL_GREY),
+        line(11, 0, 11, 1, INK, 1),
+        *[rect(5 + c * 5, 11 + r * 4, 3, 2, GLASS, stroke=None) for c in range(3) for r in range(2)],
+        rect(9, 19, 5, 5, WOOD),
+        rect(2, 24, 19, 2, "#c9b79c", stroke=None),
+    )
+
+
 def p_gabrin(w=22, h=26):
+    """ガブリン's house as the workshop screen shows it: an orange gable roof with its ridge lines
+    and a chimney, a cream wall, the window on the left, the brown door on the right."""
     return join(
         rect(0, 0, w, h, BLOCK, stroke=None),
-        rect(14, 1, 4, 6, "#9b6b4a", sw=0.7),
-        house(1, 3, 20, 20, PURPLE, wall=WALL, door=True),
-        circle(17, 2, 1.6, "#e8e8ee", sw=0.5),
-        circle(6, 8.5, 2.6, YELLOW, sw=0.6),
-        circle(6, 8.5, 0.9, PURPLE, stroke=None),
-        rect(3, 23.5, 16, 1.5, GRASS_DARK, stroke=None),
+        rect(14, 1, 4, 8, "#b0a090"),
+        circle(17, 0.5, 1.5, "#e8e8ee", stroke=None),
+        rect(2, 12, 18, 12, WALL),
+        poly([(0, 13), (11, 3), (22, 13)], ROOF_ORANGE),
+        line(5, 10, 17, 10, "#c07818", 1),
+        line(8, 7, 14, 7, "#c07818", 1),
+        rect(4, 15, 6, 5, GLASS),
+        rect(13, 16, 5, 8, WOOD),
+        rect(11, 12, 9, 3, COW_WHITE),
+        rect(1, 24, 20, 2, GRASS, stroke=None),
     )
 
 
@@ -344,13 +426,27 @@ def p_bottle_house(w, h, roof, ang):
 
 
 def p_scream_house(w=28, h=31):
+    """A scream bursts out over the house: a spiked balloon with キャー above a lit window in which
+    a figure throws up her arms."""
+    spikes = []
+    for i in range(18):
+        a = math.pi * i / 9 + 0.1
+        r = 14.4 if i % 2 == 0 else 11.6
+        spikes.append((14 + r * math.cos(a), 7 + r * 0.52 * math.sin(a)))
     return join(
         rect(0, 0, w, h, BLOCK, stroke=None),
-        house(1, 1, 26, 24, ROOF_RED, wall="#fff0f4", door=True, windows=0),
-        rect(4, 18, 6, 4.5, GLASS, sw=0.6),
-        poly([(4, 18), (7, 18), (4, 22.5)], PINK, stroke=None),
-        poly([(10, 18), (7, 18), (10, 22.5)], PINK, stroke=None),
-        rect(3, 26.5, 22, 3, PINK, stroke=None, rx=1.5),
+        # the house: red roof, wall, a lit window with her silhouette, the door
+        poly([(1, 20), (14, 13.5), (27, 20)], ROOF_RED),
+        rect(3, 19, 22, 10, "#fff0f4"),
+        rect(5, 21, 9, 7, "#ffe36a"),
+        circle(9.5, 23, 1.3, INK, stroke=None),
+        path("M7.2 28 L8.2 24.6 L10.8 24.6 L11.8 28 Z", fill=INK, stroke=None),
+        path("M8.3 24.8 L6.6 21.6 M10.7 24.8 L12.4 21.6", stroke=INK, sw=1),
+        rect(17, 22, 5, 7, WOOD),
+        rect(2, 29, 24, 2, PINK, stroke=None),
+        # the scream
+        poly(spikes, COW_WHITE, stroke=RED),
+        text(14, 10.6, "キャー", 9.5, RED, bold=False),
     )
 
 
@@ -498,27 +594,41 @@ def p_child_park(w=69, h=93):
 
 
 def p_cemetery(w=58, h=96):
+    """Rows of upright stones seen in three-quarter view, a stone lantern by the gate, trees."""
     out = [rect(0, 0, w, h, GRAVEL, stroke=None)]
     out.append(rect(1, 1, w - 2, h - 2, "none", stroke=STONE, sw=2))
-    out.append(rect(25, 0, 8, h, "#ece7da", stroke=None))
-    for row in range(7):
-        y = 8 + row * 12
-        for x in (4, 13, 36, 45):
+    out.append(rect(25, 2, 8, h - 2, "#ece7da", stroke=None))
+    for x, y in ((9, 9), (49, 9)):
+        out.append(tree(x, y, 5.5, "#4f8f4a"))
+    for row in range(5):
+        y = 19 + row * 12
+        for x in (3, 14, 36, 47):
             out.append(grave(x, y))
-    for x, y in ((4, 90), (54, 90), (54, 4)):
-        out.append(tree(x, y, 4, "#4f8f4a"))
-    out.append(rect(22, 88, 14, 8, "#ece7da", stroke=None))
+    out.append(tree(8, 87, 5.5, "#4f8f4a"))
+    out.append(lantern(44, 80))
     return join(*out)
 
 
 def grave(x, y):
-    """One family grave: its stone-edged plot, the upright stone, two flowers."""
+    """One family grave: the upright stone in three-quarter view on its base, two flowers."""
+    edge = "#6a6c78"  # stone edges: softer than ink, so that rows of stones do not turn black
     return join(
-        rect(x, y + 3, 9, 6, "#c4c6cd", sw=0.6),
-        rect(x + 2.5, y, 4, 6.5, "#9a9ca8", sw=0.6),
-        rect(x + 3.2, y + 0.8, 2.6, 4.8, "#d6d8de", stroke=None),
-        circle(x + 1.5, y + 7.3, 0.9, RED, stroke=None),
-        circle(x + 7.5, y + 7.3, 0.9, YELLOW, stroke=None),
+        rect(x, y + 6, 9, 4, "#c4c6cd", stroke=edge),
+        poly([(x + 6, y + 1), (x + 8, y - 1), (x + 8, y + 5), (x + 6, y + 7)], "#8e909c", stroke=edge),
+        poly([(x + 2, y + 1), (x + 4, y - 1), (x + 8, y - 1), (x + 6, y + 1)], "#e0e2e8", stroke=edge),
+        rect(x + 2, y + 1, 4, 6, "#c9cbd3", stroke=edge),
+        circle(x + 1.5, y + 8.5, 0.9, RED, stroke=None),
+        circle(x + 7.5, y + 8.5, 0.9, YELLOW, stroke=None),
+    )
+
+
+def lantern(x, y):
+    """A stone lantern, about 14 px tall, its light window lit."""
+    return join(
+        rect(x - 4, y + 10, 8, 3, STONE),
+        rect(x - 1, y + 4, 2, 6, STONE),
+        rect(x - 3, y + 1, 6, 4, YELLOW),
+        poly([(x - 5, y + 1), (x, y - 3), (x + 5, y + 1)], "#8e909c"),
     )
 
 
@@ -556,8 +666,9 @@ CITY_HALL_NAME = "知多市役所"
 
 
 def p_label(w, h, s, size):
-    return join(rect(0.5, 0.5, w - 1, h - 1, PAPER, sw=0.8, rx=2),
-                text(w / 2, h / 2 + size * 0.37, s, size))
+    # the lettering keeps two pixels clear of the plate's edge at either end
+    return join(rect(0, 0, w, h, PAPER, rx=2),
+                text(w / 2, h / 2 + size * 0.37, s, size, max_width=w - 6))
 
 
 # name: (draw function, width, height)
@@ -580,7 +691,7 @@ PLACES = {
     "Form6_Image6": (p_shock_house, 19, 25),
     "Form6_Image7": (p_job_spot, 27, 20),
     "Form7_Image2": (p_clinic, 42, 45),
-    "Form7_Image3": (lambda: p_building(23, 26, roof="#b9a98f", rows=2), 23, 26),
+    "Form7_Image3": (p_tower, 23, 26),
     "Form7_Image4": (p_drugstore, 56, 51),
     "Form8_Image2": (p_water_park, 158, 52),
     "Form8_Image3": (p_pokota, 33, 28),
@@ -681,15 +792,16 @@ def filler(blocked, seed, pitch=(21, 19), trees=0.18, size=(16, 14)):
             cell = (x, y, size[0], size[1])
             if x + size[0] <= W and y + size[1] <= H and not any(overlaps(cell, b, 2) for b in blocked):
                 if rng.random() < trees:
-                    out.append(use("tr", x + 8, y + 7))
+                    out.append(use("tr", x + size[0] / 2, y + size[1] / 2))
                 else:
                     out.append(use(rng.choice(FILLER_IDS), x, y))
                 continue
             # no room for a house: maybe a single tree
-            t = (gx + 6, gy + 5, 9, 9)
-            if t[0] + 9 <= W and t[1] + 9 <= H and not any(overlaps(t, b, 1) for b in blocked) \
+            k = size[0] / 16
+            t = (gx + 6 * k, gy + 5 * k, 9 * k, 9 * k)
+            if t[0] + t[2] <= W and t[1] + t[3] <= H and not any(overlaps(t, b, 1) for b in blocked) \
                     and rng.random() < 0.7:
-                out.append(use("tr", gx + 10.5, gy + 9.5))
+                out.append(use("tr", gx + 10.5 * k, gy + 9.5 * k))
     return join(*out)
 
 
@@ -840,6 +952,36 @@ def section5():
     town_map("Form8_Image1", rs, "Form8", reserved, under, seed=8)
 
 
+def wood(x0, y0, w, h, seed, path_from):
+    """A wood: trees of many sizes and shades scattered without a grid, back ones first, and a
+    footpath winding in from path_from under a red shrine gate."""
+    rng = random.Random(seed)
+    px, py = path_from
+    # the path: in from the west edge, bending up towards the middle of the wood
+    route = [(px, py), (px + 30, py + 6), (px + 62, py - 8), (px + 96, py - 2), (px + 124, py - 22)]
+    d = "M" + " L".join(f"{n(x)} {n(y)}" for x, y in route)
+    out = [path(d, stroke="#c9b98f", sw=7), path(d, stroke="#e2d5ae", sw=5)]
+    shades = ["#3f7f3c", "#4f8f4a", "#5fae45", "#6fa050", "#387040", "#7bbf5a"]
+    trees = []
+    for _ in range(60):
+        r = rng.choice((4, 5, 6, 7, 8, 10))
+        x = x0 + r + rng.random() * (w - 2 * r)
+        y = y0 + r + rng.random() * (h - 2 * r)
+        # keep the path and the gate clear
+        if any(abs(x - qx) < r + 5 and abs(y - qy) < r + 6 for qx, qy in route) or (x < x0 + 22 and abs(y - py) < 16):
+            continue
+        if any((x - tx) ** 2 + (y - ty) ** 2 < (max(r, tr) * 0.9) ** 2 for tx, ty, tr, _ in trees):
+            continue
+        trees.append((x, y, r, rng.choice(shades)))
+    for x, y, r, col in sorted(trees, key=lambda t: t[1]):
+        out.append(tree(x, y, r, col))
+    # the shrine gate where the path enters the wood
+    gx, gy = px + 12, py + 2
+    out.append(join(line(gx - 6, gy - 8, gx - 6, gy + 6, RED, 2), line(gx + 6, gy - 8, gx + 6, gy + 6, RED, 2),
+                    line(gx - 9, gy - 9, gx + 9, gy - 9, RED, 2), line(gx - 7, gy - 5, gx + 7, gy - 5, RED, 1)))
+    return join(*out)
+
+
 def section6():
     rs = [
         (0, 24, 468, 10),
@@ -860,64 +1002,88 @@ def section6():
         rect(238, 166, 12, 44, "#ece7da", stroke=None),
         *[tree(x, y, 6) for x, y in ((290, 120), (290, 150), (292, 190), (220, 190), (260, 196))],
         rect(322, 104, 146, 110, GRASS_DARK, stroke=None),
-        *[tree(x, y, 8, "#4f8f4a") for x in range(332, 468, 18) for y in range(116, 214, 20)],
+        wood(322, 104, 146, 110, seed=61, path_from=(322, 160)),
     )
     town_map("Form9_Image1", rs, "Form9", reserved, under, seed=9)
 
 
+def highway(d, width=12):
+    """An elevated expressway: its shadow on the town, the deck, white edge lines."""
+    return join(f'<path d="{d}" transform="translate(3,4)" fill="none" stroke="#000000" stroke-opacity="0.18" '
+                f'stroke-width="{n(width + 2)}"/>',
+                path(d, stroke=INK, sw=width + 2), path(d, stroke="#c9c9cf", sw=width),
+                path(d, stroke=ROAD_LINE, sw=1))
+
+
 def police_area():
-    """The wider area: trunk roads, a river, the railway, the police station and the city hall."""
+    """The wider area, drawn at a smaller scale than the street maps: trunk roads, a bending river,
+    an expressway, the railway, small houses, the police station and the city hall."""
     rs = [
         (0, 150, 468, 16),  # trunk road
         (250, 0, 16, 300),  # trunk road
         (0, 70, 250, 10), (266, 110, 202, 10),
         (120, 0, 10, 150), (120, 166, 10, 134),
-        (380, 0, 10, 300),
         (0, 244, 250, 10),
         (266, 238, 202, 10),
     ]
     ph = (140, 172, 78, 40)  # police station ground
     ch = (282, 20, 93, 88)  # city hall ground
     labels = [(152, 216, 54, 14), (288, 48, 81, 16)]
-    reserved = [ph, ch, (0, 190, 110, 50), (430, 0, 38, 300), (0, 130, W, 18)] + labels
+    river_pts = [(458, 0), (446, 50), (408, 100), (398, 160), (420, 215), (452, 262), (462, 300)]
+    river_land = [(384, 0, 84, 300)]
+    expressway = "M0,124 C40,122 80,104 96,70 C108,44 112,20 114,0"
+    under_way = [(0, 112, 60, 20), (60, 96, 40, 30), (88, 40, 26, 60), (104, 0, 16, 44)]
+    reserved = [ph, ch, (0, 190, 110, 50), (0, 130, W, 18)] + labels + river_land + under_way
+    d = "M" + " ".join(f"{n(x)},{n(y)}" for x, y in river_pts[:1]) + "".join(
+        f" Q{n(river_pts[i][0])},{n(river_pts[i][1])} {n((river_pts[i][0] + river_pts[i + 1][0]) / 2)},"
+        f"{n((river_pts[i][1] + river_pts[i + 1][1]) / 2)}" for i in range(1, len(river_pts) - 1)) + \
+        f" L{n(river_pts[-1][0])},{n(river_pts[-1][1])}"
     under = join(
-        # the river to the east
-        rect(430, 0, 38, 300, GRASS, stroke=None),
-        river([(452, 0), (446, 120), (456, 300)], 18),
+        # the river bending through its green banks
+        rect(*river_land[0], GRASS, stroke=None),
+        path(d, stroke=INK, sw=22), path(d, stroke=WATER, sw=20), path(d, stroke="#9ad6f5", sw=1),
+        *[tree(x, y, 3, GRASS_DARK) for x, y in ((392, 20), (432, 120), (444, 190), (394, 270), (430, 80))],
         # rice fields
-        *[rect(4 + c * 36, 194 + r * 22, 32, 18, "#b8dc8a", sw=0.8) for c in range(3) for r in range(2)],
+        *[rect(4 + c * 36, 194 + r * 22, 32, 18, "#b8dc8a", sw=1) for c in range(3) for r in range(2)],
         rect(0, 132, W, 14, "#d3d6c8", stroke=None),
         railway(0, 139, W, 139),
         # the police station: a blue-roofed block with a patrol car
         rect(*ph, PAVED, stroke=None),
         flat_building(158, 174, 42, 28, POLICE_BLUE, wall=WALL, rows=1),
-        circle(179, 181, 4, YELLOW, sw=0.7),
+        circle(179, 181, 4, YELLOW, sw=1),
         car(203, 184, COW_WHITE, vertical=True), rect(204, 184, 5, 3, COW_BLACK, stroke=None),
         # the city hall: a wide civic building with a clock tower and a flag
         rect(*ch, PAVED, stroke=None),
         *[tree(x, y, 4.5) for x, y in ((288, 28), (368, 28), (288, 98), (368, 98))],
         flat_building(294, 68, 66, 36, "#d8cdb8", wall=WALL, rows=2),
-        circle(327, 76, 4.5, ROAD_LINE, sw=0.7),
-        line(327, 76, 327, 73, INK, 0.6), line(327, 76, 329.5, 76, INK, 0.6),
-        line(327, 22, 327, 45, INK, 0.8), rect(327.5, 22, 9, 5.5, RED, sw=0.5),
+        circle(327, 76, 4.5, ROAD_LINE, sw=1),
+        line(327, 76, 327, 73, INK, 1), line(327, 76, 329.5, 76, INK, 1),
+        line(327, 22, 327, 45, INK, 1), rect(327, 22, 10, 6, RED),
     )
+    # the roads cross the river on bridges
+    bridges = join(*[join(line(384, y - 2, 468, y - 2, INK, 1), line(384, y + hh + 1, 468, y + hh + 1, INK, 1))
+                     for y, hh in ((110, 10), (238, 10))])
     over = join(*[group(PLACES[f"Form10_{i}"][0](), *SPOTS["Form10"][i]) for i in ("Image2", "Image3")])
     body = join(
         rect(0, 0, W, H, BLOCK, stroke=None),
         under,
         roads(rs),
-        filler(list(rs) + reserved, 10, pitch=(15, 14), size=(11, 10), trees=0.15),
+        bridges,
+        filler(list(rs) + reserved, 10, pitch=(11, 10), size=(8, 7), trees=0.15),
+        highway(expressway),
         over,
     )
-    # smaller houses for the wider view, under the same names as the street maps' ones
+    # houses half the size of the street maps' ones, under the same names, for the wider view
+    def small_house(roof):
+        return join(rect(0, 0, 8, 7, WALL), rect(0, 0, 8, 4, roof))
     small = join(
-        f'<g id="h1">{house(0, 0, 11, 10, ROOF_RED)}</g>',
-        f'<g id="h2">{house(0, 0, 11, 10, ROOF_BLUE)}</g>',
-        f'<g id="h3">{house(0, 0, 11, 10, ROOF_GREEN)}</g>',
-        f'<g id="h4">{house(0, 0, 11, 10, ROOF_ORANGE)}</g>',
-        f'<g id="h5">{house(0, 0, 11, 10, "#a0785a")}</g>',
-        f'<g id="ap">{flat_building(0, 0, 11, 10, WALL_GREY, rows=1, door=False)}</g>',
-        f'<g id="tr">{tree(0, 0, 3.5)}</g>',
+        f'<g id="h1">{small_house(ROOF_RED)}</g>',
+        f'<g id="h2">{small_house(ROOF_BLUE)}</g>',
+        f'<g id="h3">{small_house(ROOF_GREEN)}</g>',
+        f'<g id="h4">{small_house(ROOF_ORANGE)}</g>',
+        f'<g id="h5">{small_house("#a0785a")}</g>',
+        f'<g id="ap">{join(rect(0, 0, 8, 7, WALL_GREY), rect(2, 2, 4, 2, GLASS, stroke=None))}</g>',
+        f'<g id="tr">{tree(0, 0, 2.5)}</g>',
     )
     style.write("Form10_Image1", W, H, body, small)
 
@@ -953,7 +1119,7 @@ def icons():
     # section 1: the big store and its parking lot by the main street
     icon("Form4_Image8", 68, 65, 1, join(
         icon_roads([(0, 5, 68, 7), (12, 12, 7, 53)], 68, 65),
-        group(p_big_store(), 21, 15, 0.28),
+        group(drawn_at(0.28, p_big_store), 21, 15, 0.28),
         house(1, 16, 10, 9, ROOF_RED, windows=0, door=False),
         house(1, 30, 10, 9, ROOF_BLUE, windows=0, door=False),
     ), bx=8, by=56)
@@ -965,7 +1131,7 @@ def icons():
         line(41, 24.5, 63, 24.5, INK, 1), line(41, 34.5, 63, 34.5, INK, 1),
         house(2, 4, 12, 11, ROOF_GREEN, windows=0),
         house(20, 4, 12, 11, ROOF_ORANGE, windows=0),
-        group(p_gabrin(), 21, 36, 0.85),
+        group(drawn_at(0.85, p_gabrin), 21, 36, 0.85),
         group(p_bottle_house(20, 24, ROOF_BLUE, 10), 2, 36),
     ), bx=57, by=8)
     # section 3: the restaurant and the office by the railway
@@ -975,8 +1141,8 @@ def icons():
         railway(0, 48, 59, 48),
         house(2, 1, 11, 10, ROOF_BLUE, windows=0),
         house(29, 1, 11, 10, ROOF_RED, windows=0),
-        group(p_office(), 2, 22, 0.6),
-        group(p_restaurant(), 31, 22, 0.78),
+        group(drawn_at(0.6, p_office), 2, 22, 0.6),
+        group(drawn_at(0.78, p_restaurant), 31, 22, 0.78),
     ), bx=51, by=7.5)
     # section 4: the drugstore and the school ground
     icon("Form4_Image11", 57, 54, 4, join(
@@ -986,7 +1152,7 @@ def icons():
         rect(38, 7, 19, 6, GRASS, stroke=None, rx=3),
         house(2, 4, 11, 10, ROOF_GREEN, windows=0),
         house(15, 4, 11, 10, ROOF_RED, windows=0),
-        group(p_drugstore(), 28, 28, 0.5),
+        group(drawn_at(0.5, p_drugstore), 28, 28, 0.5),
         house(3, 27, 11, 9, ROOF_ORANGE, windows=0),
     ), bx=8, by=46.5)
     # section 6: the temple and its cemetery (a wide, low icon)

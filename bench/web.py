@@ -1,0 +1,96 @@
+#!/usr/bin/python3
+"""The web page's size, its time from loading to the title window drawn in headless Chromium next
+to a bare page's, and the walkthrough's replay time in the page next to the native program's,
+measured side by side in one run.
+
+Usage: web.py SITE_DIR DOKASUKA2 WALKTHROUGH [RUNS]
+"""
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests/web"))
+from page_test import browser, serve  # noqa: E402
+
+
+def size(paths):
+    return sum(p.stat().st_size for p in paths)
+
+
+def main():
+    site, binary, walkthrough = Path(sys.argv[1]), sys.argv[2], Path(sys.argv[3])
+    runs = int(sys.argv[4]) if len(sys.argv) > 4 else 7
+    script = walkthrough.read_text(encoding="utf-8")
+
+    parts = {
+        "wasm": [site / "dokasuka.wasm"],
+        "JavaScript, HTML, CSS": [site / n for n in ("dokasuka.js", "game.js", "index.html",
+                                                     "style.css")],
+        "fonts (the game's characters)": sorted((site / "fonts").glob("*-game.woff2")),
+        "fonts (full, on demand)": sorted((site / "fonts").glob("*.ttf")),
+        "pictures": sorted((site / "pictures").glob("*.svg")),
+    }
+    print("page size")
+    total = 0
+    for name, paths in parts.items():
+        total += size(paths)
+        print(f"  {name:30s} {size(paths) / 1024:9.1f} KiB")
+    print(f"  {'total':30s} {total / 1024:9.1f} KiB")
+
+    with tempfile.TemporaryDirectory() as bare_dir:
+        (Path(bare_dir) / "index.html").write_text(
+            "<!doctype html><title>bare</title><div>bare</div>"
+            "<script>requestAnimationFrame(() => requestAnimationFrame(() =>"
+            " window.drawnMs = performance.now()));</script>")
+        game_server, bare_server = serve(site), serve(Path(bare_dir))
+        driver = browser()
+        try:
+            driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+
+            def load(server, probe):
+                driver.get("about:blank")
+                driver.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
+                deadline = time.monotonic() + 60
+                while time.monotonic() < deadline:
+                    ms = driver.execute_script(f"return {probe}")
+                    if ms is not None:
+                        return ms
+                    time.sleep(0.01)
+                raise SystemExit("the page did not draw in a minute")
+
+            title, bare, page_replay, native_replay, fetched = [], [], [], [], []
+            for _ in range(runs):
+                # Alternate, so that any drift of the machine hits both alike.
+                bare.append(load(bare_server, "window.drawnMs ?? null"))
+                title.append(load(game_server,
+                                  "window.dokasuka ? window.dokasuka.firstWindowMs : null"))
+                fetched.append(driver.execute_script(
+                    "return performance.getEntriesByType('resource')"
+                    ".reduce((n, e) => n + e.encodedBodySize, 0)"
+                    " + performance.getEntriesByType('navigation')[0].encodedBodySize"))
+                page_replay.append(driver.execute_script(
+                    "return window.dokasuka.replay(arguments[0], 'walkthrough.txt').ms", script))
+                started = time.perf_counter()
+                subprocess.run([binary, "--replay", str(walkthrough)], check=True,
+                               stdout=subprocess.DEVNULL)
+                native_replay.append((time.perf_counter() - started) * 1000)
+        finally:
+            driver.quit()
+            game_server.shutdown()
+            bare_server.shutdown()
+
+    med = statistics.median
+    print(f"runs: {runs} each, alternating, medians")
+    print(f"  {'fetched up to the title':34s} {med(fetched) / 1024:9.1f} KiB")
+    print(f"  {'bare page drawn':34s} {med(bare):9.1f} ms")
+    print(f"  {'title window drawn':34s} {med(title):9.1f} ms   {med(title) / med(bare):6.2f}x")
+    print(f"  {'walkthrough, native process':34s} {med(native_replay):9.1f} ms")
+    print(f"  {'walkthrough, in the page':34s} {med(page_replay):9.1f} ms   "
+          f"{med(page_replay) / med(native_replay):6.2f}x")
+
+
+if __name__ == "__main__":
+    main()

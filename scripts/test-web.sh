@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The game as a web page: builds it, checks that the WebAssembly build replays the walkthrough and
+# the stored scripts to their golden transcripts (under Node), then plays it in headless Chromium
+# and compares the page's transcript and pictures with the native program's.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/ensure-packages.sh nodejs chromium chromium-driver python3-selenium imagemagick \
+  cmake ninja-build g++ qt6-base-dev qt6-svg-dev
+
+echo "== web: build"
+site=$(scripts/web.sh --build-only)
+
+# The native program, for comparing with (the ci build of scripts/test.sh, or built here).
+cmake --preset ci >/dev/null
+cmake --build --preset ci --target dokasuka2 | tail -n 3
+
+echo "== web: golden transcripts in the WebAssembly build"
+timeout 120 node tests/web/golden_check.js "$site" .
+
+echo "== web: the page in headless Chromium"
+rm -rf build/web/shots
+timeout 300 /usr/bin/python3 tests/web/page_test.py "$site" build/ci/dokasuka2 . \
+  --shots build/web/shots

@@ -1,0 +1,272 @@
+#!/usr/bin/python3
+"""The game's web page in real headless Chromium.
+
+A player's session with real mouse clicks and keys (the title, the quit question answered いいえ,
+the opening, section 1 up to a message box and its OK) gives the same transcript in the page as
+`dokasuka2 --replay` of the input the page recorded. The walkthrough replayed inside the page
+gives its golden transcript. With --shots, pictures of a few windows are compared with those of
+`--replay --shots` at the same moments.
+
+Usage: page_test.py SITE_DIR DOKASUKA2 SOURCE_DIR [--shots OUT_DIR]
+"""
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import threading
+from pathlib import Path
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+TIMEOUT = 30  # seconds for the page to react; a bound on a broken page, not a measurement
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    handler = functools.partial(QuietHandler, directory=str(site))
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def browser(width=1280, height=960):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                f"--window-size={width},{height}", "--force-device-scale-factor=1",
+                "--hide-scrollbars", "--font-render-hinting=none"):
+        options.add_argument(arg)
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+class Page:
+    def __init__(self, driver, url, shots=None):
+        self.driver = driver
+        self.shots = shots
+        self.moments = []
+        driver.get(url)
+        self.wait_for("window.dokasuka && window.dokasuka.ready")
+        self.window("Form1")
+
+    def wait_for(self, script, *args):
+        return WebDriverWait(self.driver, TIMEOUT).until(
+            lambda d: d.execute_script("return " + script, *args))
+
+    def settle(self):
+        self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1]; window.dokasuka.settled().then(done);")
+
+    def window(self, form):
+        return WebDriverWait(self.driver, TIMEOUT).until(
+            lambda d: d.find_element(By.CSS_SELECTOR, f'.window[data-form="{form}"]'))
+
+    def control(self, form, control):
+        return self.window(form).find_element(By.CSS_SELECTOR, f'[data-control="{control}"]')
+
+    def click(self, form, control):
+        ActionChains(self.driver).move_to_element(self.control(form, control)).click().perform()
+        self.settle()
+
+    def key(self, keys):
+        ActionChains(self.driver).send_keys(keys).perform()
+        self.settle()
+
+    def message_box(self):
+        return WebDriverWait(self.driver, TIMEOUT).until(
+            lambda d: d.find_element(By.CSS_SELECTOR, ".msgbox"))
+
+    def shot(self, name, form):
+        """The client area of a window now, with the input that led here, for --shots."""
+        if self.shots is None:
+            return
+        client = self.window(form).find_element(By.CSS_SELECTOR, ".client")
+        # Once its fonts and pictures are in.
+        self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "document.fonts.ready.then(() => Promise.all([...arguments[0].querySelectorAll('img')]"
+            "  .map((i) => i.decode().catch(() => {})))).then(() => requestAnimationFrame(() =>"
+            "  requestAnimationFrame(done)));", client)
+        path = self.shots / f"{name}-{form}-page.png"
+        client.screenshot(str(path))
+        self.moments.append((name, form, path, self.input_script()))
+
+    def transcript(self):
+        return self.driver.execute_script("return window.dokasuka.transcript()")
+
+    def input_script(self):
+        return self.driver.execute_script("return window.dokasuka.inputScript()")
+
+
+def native_replay(binary, script, *extra):
+    run = subprocess.run([binary, "--replay", "-", *extra], input=script.encode(),
+                         capture_output=True, timeout=60,
+                         env={**os.environ, "QT_QPA_PLATFORM": "offscreen"})
+    if run.returncode != 0:
+        raise AssertionError(f"native replay failed: {run.stderr.decode()}")
+    return run.stdout.decode()
+
+
+def check_session(page, binary, failures):
+    """The opening played by hand; its transcript against the native replay of its input."""
+    page.shot("title", "Form1")
+    page.click("Form1", "Command1")       # 終了: the quit question
+    page.window("Form2")
+    page.shot("quit", "Form2")
+    page.click("Form2", "Command2")       # いいえ
+    page.click("Form1", "Image1")         # the photograph starts the story
+    page.window("Form3")
+    page.shot("opening", "Form3")
+    for i in range(17):                   # 次, by mouse and by keyboard in turn
+        if i % 2 == 0:
+            page.click("Form3", "Command1")
+        else:
+            page.control("Form3", "Command1")  # still there: the orders go on
+            page.key(Keys.ENTER if i % 4 == 1 else Keys.SPACE)
+    page.window("Form4")
+    page.shot("section1", "Form4")
+    page.shot("section1", "F5")
+    page.click("Form4", "Image6")         # the pasta restaurant: a message box
+    box = page.message_box()
+    if page.driver.execute_script("return window.dokasuka.boxes()") != 1:
+        failures.append("one message box should be open")
+    # The windows behind take no input while it is open: nothing reaches the game.
+    before = page.input_script()
+    ActionChains(page.driver).move_to_element(page.control("Form4", "Image6")).click().perform()
+    page.settle()
+    if page.input_script() != before:
+        failures.append("a click on the window behind a message box reached the game")
+    box.find_element(By.CSS_SELECTOR, ".ok").click()   # OK by mouse
+    page.settle()
+    page.message_box()
+    page.key(Keys.ENTER)                  # and the next one by keyboard
+    page.wait_for("window.dokasuka.boxes() === 0 || null")
+
+    transcript = page.transcript()
+    script = page.input_script()
+    native = native_replay(binary, script)
+    if transcript != native:
+        failures.append("the page's transcript differs from the native replay of its input:\n"
+                        f"--- page\n{transcript}--- native\n{native}--- script\n{script}")
+    for needed in ("load Form2", "unload Form2", "show Form4", "msgbox", " ok"):
+        if needed not in transcript:
+            failures.append(f"the session never reached '{needed}':\n{transcript}")
+    return transcript
+
+
+# Two renderings of one window differ in the antialiasing of text and curves; a pixel counts as
+# different when its colour is more than FUZZ away, and a window as the same when fewer than
+# MAX_DIFFERENT of its pixels are.
+FUZZ = "20%"
+MAX_DIFFERENT = 0.06
+
+
+def check_shots(page, binary, failures):
+    """Each picture from the page against --shots of the native replay at the same moment."""
+    for name, form, page_png, script in page.moments:
+        native_dir = page.shots / f"native-{name}"
+        native_dir.mkdir(exist_ok=True)
+        native_replay(binary, script + f"shot {name}\n", "--shots", str(native_dir))
+        native_png = native_dir / f"{name}-{form}.png"
+        if not native_png.exists():
+            failures.append(f"no native picture of {form} at {name}")
+            continue
+        size = subprocess.run(["/usr/bin/identify", "-format", "%w %h", str(page_png)],
+                              capture_output=True, check=True, text=True).stdout.split()
+        w, h = int(size[0]), int(size[1])
+        # The native picture has the 18-pixel title bar above the client area.
+        client = page.shots / f"{name}-{form}-native.png"
+        subprocess.run(["/usr/bin/convert", str(native_png), "-crop", f"{w}x{h}+0+18", "+repage",
+                        str(client)], check=True)
+        native_size = subprocess.run(["/usr/bin/identify", "-format", "%w %h", str(client)],
+                                     capture_output=True, check=True, text=True).stdout.split()
+        if native_size != size:
+            failures.append(f"{name} {form}: page client {size}, native {native_size}")
+            continue
+        diff = subprocess.run(["/usr/bin/compare", "-metric", "AE", "-fuzz", FUZZ, str(page_png),
+                               str(client), str(page.shots / f"{name}-{form}-diff.png")],
+                              capture_output=True, text=True)
+        different = float(diff.stderr.split()[0]) / (w * h)
+        print(f"shot {name} {form}: {w}x{h}, {different:.2%} of the pixels differ")
+        if different >= MAX_DIFFERENT:
+            failures.append(f"{name} {form}: {different:.2%} of the pixels differ from --shots")
+
+
+def check_timers(page, binary, source, failures):
+    """The walkthrough's input in real time through the page's input queue, up to the end of the
+    part-time job: ten seconds of clicks against its timer. The ticks and the clicks must
+    interleave in the page as the native replay of the recorded input has them."""
+    lines = (source / "scripts/walkthrough.txt").read_text(encoding="utf-8").splitlines()
+    end = next(i for i, l in enumerate(lines) if l.startswith("# --- A meal at the restaurant"))
+    page.driver.set_script_timeout(120)
+    page.driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "window.dokasuka.demo(arguments[0], 0).then(() => window.dokasuka.settled()).then(done);",
+        "\n".join(lines[:end]) + "\n")
+    transcript = page.transcript()
+    script = page.input_script()
+    native = native_replay(binary, script)
+    if transcript != native:
+        failures.append("with timers, the page's transcript differs from the native replay:\n"
+                        f"--- page\n{transcript}--- native\n{native}")
+    if "show Form25" not in transcript or "unload Form25" not in transcript:
+        failures.append(f"the part-time job was not played to its end:\n{transcript}")
+    return transcript
+
+
+def check_walkthrough(page, source, failures):
+    """The bundled walkthrough replayed inside the page gives its golden transcript."""
+    script = (source / "scripts/walkthrough.txt").read_text(encoding="utf-8")
+    golden = (source / "tests/golden/walkthrough.transcript").read_text(encoding="utf-8")
+    result = page.driver.execute_script(
+        "const r = window.dokasuka.replay(arguments[0], 'walkthrough.txt');"
+        "return [r.transcript, r.status, r.ms];", script)
+    if result[1] != 0 or result[0] != golden:
+        failures.append("the walkthrough replayed in the page is not its golden transcript")
+    return result[2]
+
+
+def main():
+    args = sys.argv[1:]
+    site, binary, source = Path(args[0]), args[1], Path(args[2])
+    shots = Path(args[args.index("--shots") + 1]) if "--shots" in args else None
+    if shots:
+        shots.mkdir(parents=True, exist_ok=True)
+    server = serve(site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    failures = []
+    driver = browser()
+    try:
+        page = Page(driver, url, shots)
+        transcript = check_session(page, binary, failures)
+        print(f"session: {len(transcript.splitlines())} transcript lines compared")
+        if shots:
+            check_shots(page, binary, failures)
+        ms = check_walkthrough(page, source, failures)
+        page = Page(driver, url)
+        transcript = check_timers(page, binary, source, failures)
+        print(f"timers: {len(transcript.splitlines())} transcript lines compared")
+        print(f"walkthrough replayed in the page in {ms:.0f} ms")
+        errors = [e for e in driver.get_log("browser") if e.get("level") == "SEVERE"]
+        for e in errors:
+            failures.append(f"browser console: {e.get('message')}")
+    finally:
+        driver.quit()
+        server.shutdown()
+    for f in failures:
+        print("FAIL", f)
+    print("page test:", "FAILED" if failures else "passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
