@@ -35,8 +35,9 @@ title_yardstick() { DISPLAY=$display measure build/default/bench/title_yardstick
 game_title() { DISPLAY=$display DOKASUKA2_EXIT_WHEN_SHOWN=1 measure build/default/dokasuka2; }
 
 programs=(bare_window title_yardstick game_title)
-declare -A labels=([bare_window]="bare Qt window" [title_yardstick]="title yardstick"
+declare -A labels=([bare_window]="bare Qt window" [title_yardstick]="yardstick: title painted"
   [game_title]="dokasuka2 title")
+declare -A ratios=([bare_window]="game / bare window" [title_yardstick]="game / yardstick")
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
@@ -63,7 +64,7 @@ for p in "${programs[@]}"; do
     'BEGIN {printf "%-24s %9.1f ms %10.1f MiB\n", l, t / 1000, m / 1024}'
 done
 for base in bare_window title_yardstick; do
-  awk -v l="dokasuka2 / ${labels[$base]}" -v gt="${mt[game_title]}" -v bt="${mt[$base]}" \
+  awk -v l="${ratios[$base]}" -v gt="${mt[game_title]}" -v bt="${mt[$base]}" \
     -v gm="${mm[game_title]}" -v bm="${mm[$base]}" \
     'BEGIN {printf "%-24s %11.2fx %13.2fx\n", l, gt / bt, gm / bm}'
 done
