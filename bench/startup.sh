@@ -13,7 +13,7 @@ scripts/ensure-packages.sh xvfb xauth >/dev/null
 cmake --preset default -DDOKASUKA_BENCH=ON >/dev/null
 cmake --build --preset default --target dokasuka2 minimal_window title_yardstick >/dev/null
 
-display=:97
+display=${DOKASUKA2_BENCH_DISPLAY:-:97}
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
