@@ -126,11 +126,13 @@ click "$title" 173 234
 wait_for_line "show Form3"
 opening=$(window_of Form3)
 check "the opening's title is its caption" "Form3" "$(title_of "$opening")"
+until_true 5 frame_centred "$opening" || fail "the opening is not centred: $(frame_of "$opening")"
 xdotool mousemove --window "$opening" 260 280 click --repeat 17 --delay 80 1
 wait_for_line "show F5"
 map=$(window_of Form4)
 state=$(window_of Form5)
 check "the map's title is its caption" "Form4" "$(title_of "$map")"
+until_true 5 frame_centred "$map" || fail "the map is not centred on its first showing: $(frame_of "$map")"
 check "the state window's title is its caption" "Form5" "$(title_of "$state")"
 until_true 5 is_active "$map" || true
 check "the map keeps the focus when the state window opens" "$map" "$(active)"

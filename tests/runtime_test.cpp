@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,13 @@ class Other : public Form {
     f.controls = {label("Text", "design", {0, 0, 900, 255})};
     return f;
   }
+};
+
+class IdleHost : public Host {
+ public:
+  Micros now() const override { return 0; }
+  void wakeAt(std::optional<Micros>) override {}
+  MsgBoxResult runMessageBox(const std::string&) override { return MsgBoxResult::Ok; }
 };
 
 struct ProbeRun {
@@ -331,6 +339,30 @@ TEST(Runtime, CloseBoxesUnloadAndTheLastPlayableWindowEndsTheProgram) {
         std::vector<std::string>(lines.end() - std::min(lines.size(), c.tail.size()), lines.end());
     EXPECT_EQ(tail, c.tail);
   }
+}
+
+TEST(Runtime, FormsAddedForLaterAreBuiltWhenFirstLookedUp) {
+  // The game starts with the title screen alone; every other screen is built on first use.
+  IdleHost host;
+  Runtime runtime(host);
+  std::vector<std::string> built;
+  auto later = [&](const std::string& name) {
+    runtime.addLater(name, [&built, name](Runtime& r) -> std::unique_ptr<Form> {
+      built.push_back(name);
+      return name == "Other" ? std::unique_ptr<Form>(std::make_unique<Other>(r))
+                             : std::make_unique<F5>(r);
+    });
+  };
+  later("Other");
+  later("F5");
+  EXPECT_THROW(later("F5"), std::logic_error);
+  EXPECT_TRUE(built.empty());
+  EXPECT_EQ(runtime.find("Nowhere"), nullptr);
+  EXPECT_EQ(runtime.find("Other")->name(), "Other");
+  EXPECT_EQ(runtime.find("Other"), &runtime.form("Other")) << "built once";
+  EXPECT_EQ(built, std::vector<std::string>{"Other"});
+  EXPECT_EQ(runtime.forms().size(), 2u);
+  EXPECT_EQ(built, (std::vector<std::string>{"Other", "F5"}));
 }
 
 }  // namespace
