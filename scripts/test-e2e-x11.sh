@@ -113,7 +113,8 @@ click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 shot() { import -window root "$out/$1.png"; }
 
 echo "== play"
-DOKASUKA2_TRANSCRIPT=$transcript "$bin" --record "$out/record.txt" >"$out/game.log" 2>&1 &
+XDG_DATA_HOME=$out/data DOKASUKA2_TRANSCRIPT=$transcript "$bin" --record "$out/record.txt" \
+  >"$out/game.log" 2>&1 &
 game=$!
 pids+=($game)
 
@@ -192,6 +193,9 @@ wait "$game" || status=$?
 check "closing the map ends the program" "end" "$(tail -n 1 "$transcript" | cut -d' ' -f2-)"
 check "the game exits cleanly" 0 "$status"
 check "typed keys never reached the state window" 0 "$(grep -c 'F5\.' "$out/record.txt" || true)"
+check "the game's log holds the input the recording does" "$(grep -v '^#' "$out/record.txt")" \
+  "$(grep -v '^#' "$out"/data/dokasuka2/game-*.txt)"
+check "and is marked finished" "# finished" "$(tail -n 1 "$out"/data/dokasuka2/game-*.txt)"
 
 if [ "$failures" -ne 0 ]; then
   sed 's/^/  transcript: /' "$transcript"
