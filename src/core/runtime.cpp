@@ -177,7 +177,7 @@ Runtime::~Runtime() = default;
 
 Form& Runtime::add(std::unique_ptr<Form> form) {
   Form* raw = form.get();
-  if (!byName_.emplace(raw->name(), raw).second) {
+  if (later_.count(raw->name()) != 0 || !byName_.emplace(raw->name(), raw).second) {
     throw std::logic_error("two forms named " + raw->name());
   }
   forms_.push_back(raw);
@@ -185,9 +185,31 @@ Form& Runtime::add(std::unique_ptr<Form> form) {
   return *raw;
 }
 
+void Runtime::addLater(const std::string& name,
+                       std::function<std::unique_ptr<Form>(Runtime&)> build) {
+  if (byName_.count(name) != 0 || !later_.emplace(name, std::move(build)).second) {
+    throw std::logic_error("two forms named " + name);
+  }
+}
+
 Form* Runtime::find(const std::string& name) {
   auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : it->second;
+  if (it != byName_.end()) return it->second;
+  auto later = later_.find(name);
+  if (later == later_.end()) return nullptr;
+  const auto build = std::move(later->second);
+  later_.erase(later);
+  Form& built = add(build(*this));
+  if (built.name() != name) throw std::logic_error(name + " builds a form named " + built.name());
+  return &built;
+}
+
+const std::vector<Form*>& Runtime::forms() {
+  while (!later_.empty()) {
+    const std::string next = later_.begin()->first;  // the key goes when the form is built
+    find(next);
+  }
+  return forms_;
 }
 
 Form& Runtime::form(const std::string& name) {
@@ -563,7 +585,14 @@ std::optional<Ignored> Runtime::closeRequest(Form& form) {
   if (form.keepsGame() && loadOrder_.size() > 1) {
     return Ignored{form.name() + " holds the game and stays open while other windows are open"};
   }
-  dispatch([&] { unload(form); });
+  dispatch([&] {
+    unload(form);
+    // Closing the last window the player can use closes the game: what stays loaded only
+    // holds the game's state, and a state window on its own is nothing to play.
+    const bool onlyKeepers = std::all_of(loadOrder_.begin(), loadOrder_.end(),
+                                         [](const Form* f) { return f->keepsGame(); });
+    if (!loadOrder_.empty() && onlyKeepers) end();
+  });
   return std::nullopt;
 }
 

@@ -206,9 +206,12 @@ class Runtime {
 
   // Forms.
   Form& add(std::unique_ptr<Form> form);
+  // A form that is built when it is first looked up: a game starts with its title screen only.
+  void addLater(const std::string& name, std::function<std::unique_ptr<Form>(Runtime&)> build);
   Form* find(const std::string& name);
   Form& form(const std::string& name);
-  const std::vector<Form*>& forms() const { return forms_; }
+  // Every form, those not yet built included (which builds them).
+  const std::vector<Form*>& forms();
   // Loaded forms, in the order they were loaded.
   const std::vector<Form*>& loadOrder() const { return loadOrder_; }
 
@@ -281,6 +284,7 @@ class Runtime {
   std::vector<std::unique_ptr<Form>> owned_;
   std::vector<Form*> forms_;
   std::map<std::string, Form*> byName_;
+  std::map<std::string, std::function<std::unique_ptr<Form>(Runtime&)>> later_;
   std::vector<Form*> loadOrder_;
   bool ended_ = false;
   bool started_ = false;

@@ -26,7 +26,7 @@ const std::vector<std::pair<std::string, FormFactory>>& registeredForms() {
 }
 
 void addAllForms(Runtime& runtime) {
-  for (const auto& [name, factory] : registeredForms()) runtime.add(factory(runtime));
+  for (const auto& [name, factory] : registeredForms()) runtime.addLater(name, factory);
 }
 
 }  // namespace core

@@ -32,7 +32,7 @@ struct FormRegistration {
 // The registered screens, by name.
 const std::vector<std::pair<std::string, FormFactory>>& registeredForms();
 
-// Creates every registered screen in `runtime`.
+// Adds every registered screen to `runtime`, each built when it is first used.
 void addAllForms(Runtime& runtime);
 
 }  // namespace core

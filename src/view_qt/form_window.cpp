@@ -309,6 +309,7 @@ class TextEdit : public TextBox<QPlainTextEdit> {
 
 }  // namespace
 
+// Fixed in size, so no maximise: a maximise button would only change the window's state.
 FormWindow::FormWindow(core::Form& form, FormInput* input)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -323,8 +324,22 @@ FormWindow::FormWindow(core::Form& form, FormInput* input)
   client_->setGeometry(rect());
   surfaces_[{}] = client_;
   buildChildren();
+  if (!playedIn()) {
+    // The state window shows beside the game and is never where the player types: it does not
+    // take the focus when it opens, nor ever after, and its boxes take no keys.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
+    for (auto& [name, w] : widgets_) {
+      w->setFocusPolicy(Qt::NoFocus);
+      if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setReadOnly(true);
+      if (auto* page = qobject_cast<QPlainTextEdit*>(w)) page->setReadOnly(true);
+    }
+  }
   syncAll();
 }
+
+bool FormWindow::playedIn() const { return !form_->keepsGame(); }
 
 FormWindow::~FormWindow() = default;
 
@@ -385,6 +400,12 @@ void FormWindow::buildChildren() {
       w = edit;
     }
     w->setFont(fontFor(c->design().font));
+    if (c->design().number) {
+      // A number field: digits preferred and no input method, so that a player whose input
+      // method is on still types 1, not a full-width digit that reads as no number at all.
+      w->setAttribute(Qt::WA_InputMethodEnabled, false);
+      w->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
+    }
     if (c->kind() == Kind::TextBox) {
       QPalette p = w->palette();
       p.setColor(QPalette::Base, toQColor(c->design().back.value_or(kWindow)));
@@ -468,25 +489,65 @@ QPoint FormWindow::twipsAt(const QWidget* from, QPointF local) const {
   return QPoint(toTwips(p.x(), dpr), toTwips(p.y(), dpr));
 }
 
+namespace {
+
+// The title bar and borders the window manager puts around a window, as last seen: all the
+// game's windows are decorated alike, so a window about to be shown for the first time, whose
+// frame nobody knows yet, has the frame its elder siblings have.
+QMargins seenFrame;
+
+QMargins frameOf(const QWidget& w) {
+  const QRect outer = w.frameGeometry(), inner = w.geometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                  outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+}  // namespace
+
+QPoint centredOnScreen(const QWidget& window) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return window.pos();
+  QMargins frame = frameOf(window);
+  if (frame.isNull()) frame = seenFrame;
+  // A top-level window's position is that of its frame.
+  return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size().grownBy(frame),
+                             screen->availableGeometry())
+      .topLeft();
+}
+
 void FormWindow::placeOnScreen() {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
   switch (form_->design().start) {
-    case core::StartPosition::CenterScreen: {
-      // Centre the whole window; its frame is known once it has been shown.
-      const QSize frame = frameGeometry().size() - geometry().size();
-      const QRect outer =
-          QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size() + frame, area);
-      move(outer.topLeft());
+    case core::StartPosition::CenterScreen:
+      placedWithFrame_ = frameOf(*this).isNull() ? seenFrame : frameOf(*this);
+      centring_ = true;
+      move(centredOnScreen(*this));
       break;
-    }
     case core::StartPosition::TopLeft:
-      move(area.topLeft());
+      move(screen->availableGeometry().topLeft());
       break;
     case core::StartPosition::WindowsDefault:
       break;
   }
+}
+
+bool FormWindow::event(QEvent* e) {
+  const bool handled = QWidget::event(e);
+  if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && isVisible()) {
+    const QMargins frame = frameOf(*this);
+    if (!frame.isNull()) {
+      seenFrame = frame;
+      // The very first window is centred before any frame is known: once the window manager
+      // has framed it, it moves to where the whole frame is centred, once.
+      if (centring_ && frame != placedWithFrame_) {
+        placedWithFrame_ = frame;
+        move(centredOnScreen(*this));
+      }
+      centring_ = false;
+    }
+  }
+  return handled;
 }
 
 void FormWindow::focusFirst() {

@@ -56,7 +56,8 @@ class ReportWhenShown : public QObject {
 int play(int& argc, char** argv, const std::string& recordPath) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("dokasuka2"));
-  QApplication::setApplicationDisplayName(kAppTitle);
+  // No display name: the window system would append it to every title, and a window's title
+  // is its form's caption alone.
   // Wayland compositors find the menu entry, and with it the icon, by this name.
   QApplication::setDesktopFileName(QStringLiteral(DOKASUKA_APP_ID));
   QApplication::setQuitOnLastWindowClosed(false);  // the runtime says when the program ends
