@@ -1,7 +1,9 @@
 // dokasuka2: the game, or a scripted run of it.
 #include <QApplication>
 #include <QFile>
+#include <QList>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -26,6 +28,57 @@ int usageError(const std::string& message) {
   return 2;
 }
 
+// On a desktop that has both, XWayland lets the window manager honour where the game places its
+// windows and keep message boxes over the window they belong to; a native Wayland client can place
+// nothing. So an X display wins, Wayland serves where there is none, and the player's own choice
+// of platform wins over both.
+void preferX11() {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+    return;
+  }
+  qputenv("QT_QPA_PLATFORM",
+          qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "xcb;wayland");
+}
+
+// When no window system can be opened Qt aborts with a screenful of advice; the player gets one
+// line instead and a plain failure status. Qt's remarks made while it starts are held back until
+// it has started, so that they do not pile up in front of that line.
+struct PendingMessage {
+  QtMsgType type;
+  QString text;
+};
+QList<PendingMessage>* pendingMessages = nullptr;
+QtMessageHandler messagesAfterStart = nullptr;
+
+void holdStartupMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtFatalMsg) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    std::fprintf(stderr,
+                 "dokasuka2: cannot open a window: Qt's platform%s%s%s did not start (it needs an "
+                 "X display, or a Wayland one with qt6-wayland installed)\n",
+                 platform.isEmpty() ? "" : " \"", platform.constData(),
+                 platform.isEmpty() ? "" : "\"");
+    std::_Exit(1);
+  }
+  pendingMessages->append({type, text});
+}
+
+void releaseStartupMessages() {
+  qInstallMessageHandler(messagesAfterStart);
+  for (const PendingMessage& m : *pendingMessages) {
+    qt_message_output(m.type, QMessageLogContext(), m.text);
+  }
+  delete pendingMessages;
+  pendingMessages = nullptr;
+}
+
+void guardPlatformStart() {
+  pendingMessages = new QList<PendingMessage>;
+  messagesAfterStart = qInstallMessageHandler(holdStartupMessages);
+  // Runs inside QApplication's constructor, once the platform is up.
+  qAddPreRoutine(releaseStartupMessages);
+}
+
 int runReplay(std::istream& in, const std::string& name, const std::string& shotsDir, int& argc,
               char** argv) {
   // Pictures of the windows need Qt, but never a display.
@@ -33,6 +86,7 @@ int runReplay(std::istream& in, const std::string& name, const std::string& shot
   std::unique_ptr<replay::ShotWriter> shots;
   if (!shotsDir.empty()) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    guardPlatformStart();
     app = std::make_unique<QApplication>(argc, argv);
     shots = view::makeShotWriter(shotsDir);
   }
@@ -103,5 +157,7 @@ int main(int argc, char** argv) {
     std::istringstream script(walkthrough.readAll().toStdString());
     return runReplay(script, "walkthrough.txt", shotsDir, argc, argv);
   }
+  preferX11();
+  guardPlatformStart();
   return view::play(argc, argv, recordPath);
 }
