@@ -32,7 +32,15 @@ int usageError(const std::string& message) {
 // windows and keep message boxes over the window they belong to; a native Wayland client can place
 // nothing. So an X display wins, Wayland serves where there is none, and the player's own choice
 // of platform wins over both.
-void preferX11() {
+//
+// Natively on Wayland, Qt draws its own title bars only through its GL buffer integration, which
+// brings Mesa and LLVM into a game that paints everything with the raster engine: more than twice
+// the memory. So the windows go without Qt's title bars (a compositor that frames windows itself
+// still frames them) unless the player asks for them.
+void choosePlatform() {
+  if (qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
+    qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+  }
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY")) {
     return;
   }
@@ -157,7 +165,7 @@ int main(int argc, char** argv) {
     std::istringstream script(walkthrough.readAll().toStdString());
     return runReplay(script, "walkthrough.txt", shotsDir, argc, argv);
   }
-  preferX11();
+  choosePlatform();
   guardPlatformStart();
   return view::play(argc, argv, recordPath);
 }
