@@ -23,3 +23,4 @@ echo "== formatting"
 git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'tools/*.cpp' \
   | xargs clang-format --dry-run --Werror
 echo "formatting clean"
+scripts/test-wayland.sh
