@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up time (process start to the title window painted) and peak memory of dokasuka2, next to
 # a bare Qt window, measured side by side in one run under Xvfb. Prints both and their ratios.
+# Then the game on a Wayland desktop (weston): natively, next to the same compositor's XWayland.
 #
 #   bench/startup.sh [RUNS]
 set -euo pipefail
@@ -45,3 +46,38 @@ awk -v gt="$gt" -v bt="$bt" -v gm="$gm" -v bm="$bm" 'BEGIN {
   printf "%-22s %9.1f ms %10.1f MiB\n", "dokasuka2 title", gt / 1000, gm / 1024
   printf "%-22s %11.2fx %13.2fx\n", "ratio", gt / bt, gm / bm
 }'
+
+# The game on a Wayland desktop (weston), natively and through XWayland, side by side in one run.
+wayland_rows() {
+  scripts/ensure-packages.sh weston xwayland qt6-wayland xvfb x11-utils >/dev/null
+  # shellcheck source=../scripts/wayland-session.sh
+  source scripts/wayland-session.sh
+  start_weston
+  trap 'stop_weston; kill $xvfb 2>/dev/null || true' EXIT
+  on_wayland() {  # ENV... -> milliseconds to the first paint and peak KiB, as measure does
+    local start out
+    start=$(date +%s%N)
+    out=$(env DOKASUKA2_EXIT_WHEN_SHOWN=1 "$@" build/default/dokasuka2)
+    echo "$(( ($(sed -n 's/.*shown_ns=\([0-9]*\).*/\1/p' <<<"$out") - start) / 1000 ))" \
+      "$(sed -n 's/.*peak_kib=\([0-9]*\).*/\1/p' <<<"$out")"
+  }
+  # XWayland starts with its first client: let that be neither of the measured runs.
+  on_wayland DISPLAY="$XWAYLAND_DISPLAY" >/dev/null
+  local x_t=() x_m=() w_t=() w_m=() t m
+  for _ in $(seq "$1"); do
+    read -r t m < <(on_wayland DISPLAY="$XWAYLAND_DISPLAY"); x_t+=("$t"); x_m+=("$m")
+    read -r t m < <(on_wayland -u DISPLAY); w_t+=("$t"); w_m+=("$m")
+  done
+  stop_weston
+  local xt xm wt wm
+  xt=$(printf '%s\n' "${x_t[@]}" | median); xm=$(printf '%s\n' "${x_m[@]}" | median)
+  wt=$(printf '%s\n' "${w_t[@]}" | median); wm=$(printf '%s\n' "${w_m[@]}" | median)
+  printf '\non weston %s, runs: %d each, alternating, medians\n' \
+    "$(weston --version | awk '{print $2}')" "$1"
+  awk -v xt="$xt" -v xm="$xm" -v wt="$wt" -v wm="$wm" 'BEGIN {
+    printf "%-22s %9.1f ms %10.1f MiB\n", "title, XWayland", xt / 1000, xm / 1024
+    printf "%-22s %9.1f ms %10.1f MiB\n", "title, native Wayland", wt / 1000, wm / 1024
+    printf "%-22s %11.2fx %13.2fx\n", "native / XWayland", wt / xt, wm / xm
+  }'
+}
+wayland_rows "$runs"

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,33 +57,44 @@ struct PendingMessage {
   QtMsgType type;
   QString text;
 };
-QList<PendingMessage>* pendingMessages = nullptr;
+// The Wayland plugin already has its event thread while it starts, and it may remark too.
+std::mutex startupMutex;
+std::optional<QList<PendingMessage>> pendingMessages;
 QtMessageHandler messagesAfterStart = nullptr;
 
-void holdStartupMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
-  if (type == QtFatalMsg) {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    std::fprintf(stderr,
-                 "dokasuka2: cannot open a window: Qt's platform%s%s%s did not start (it needs an "
-                 "X display, or a Wayland one with qt6-wayland installed)\n",
-                 platform.isEmpty() ? "" : " \"", platform.constData(),
-                 platform.isEmpty() ? "" : "\"");
-    std::_Exit(1);
+void holdStartupMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  {
+    const std::lock_guard lock(startupMutex);
+    if (pendingMessages && type == QtFatalMsg) {
+      const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+      std::fprintf(stderr,
+                   "dokasuka2: cannot open a window: Qt's platform%s%s%s did not start (it needs "
+                   "an X display, or a Wayland one with qt6-wayland installed)\n",
+                   platform.isEmpty() ? "" : " \"", platform.constData(),
+                   platform.isEmpty() ? "" : "\"");
+      std::_Exit(1);
+    }
+    if (pendingMessages) {
+      pendingMessages->append({type, text});
+      return;
+    }
   }
-  pendingMessages->append({type, text});
+  qt_message_output(type, context, text);  // raced the release: the handler is back already
 }
 
 void releaseStartupMessages() {
-  qInstallMessageHandler(messagesAfterStart);
-  for (const PendingMessage& m : *pendingMessages) {
-    qt_message_output(m.type, QMessageLogContext(), m.text);
+  QList<PendingMessage> held;
+  {
+    const std::lock_guard lock(startupMutex);
+    qInstallMessageHandler(messagesAfterStart);
+    held = std::move(*pendingMessages);
+    pendingMessages.reset();
   }
-  delete pendingMessages;
-  pendingMessages = nullptr;
+  for (const PendingMessage& m : held) qt_message_output(m.type, QMessageLogContext(), m.text);
 }
 
 void guardPlatformStart() {
-  pendingMessages = new QList<PendingMessage>;
+  pendingMessages.emplace();
   messagesAfterStart = qInstallMessageHandler(holdStartupMessages);
   // Runs inside QApplication's constructor, once the platform is up.
   qAddPreRoutine(releaseStartupMessages);
