@@ -288,16 +288,44 @@ TEST(Runtime, EndUnwindsEveryHandlerAndNestedLoop) {
   EXPECT_TRUE(quit.log.empty());
 }
 
-TEST(Runtime, CloseBoxesUnloadAndTheLastOneEndsTheProgram) {
-  // The state window refuses to close while another window is open, so the game is never lost;
-  // once it is the last, closing it ends the program.
-  const ProbeRun run = replayProbe("close F5\nclose Other\nclose Probe\nclose F5\n",
-                                   [](Runtime& runtime) { runtime.show(runtime.form("F5")); });
-  EXPECT_EQ(withoutTimes(run.transcript),
-            (std::vector<std::string>{
-                "load Probe", "show Probe", "load F5", "show F5",
-                "ignored close F5 (F5 holds the game and stays open while other windows are open)",
-                "ignored close Other (Other is not loaded)", "unload Probe", "unload F5", "end"}));
+TEST(Runtime, CloseBoxesUnloadAndTheLastPlayableWindowEndsTheProgram) {
+  // The state window refuses to close while another window is open, so the game is never lost.
+  // Closing the last window the player can use ends the program: the state window alone is no
+  // game to go on with. Unloading by a handler is not the player's close and ends nothing.
+  const auto showF5 = [](Runtime& runtime) { runtime.show(runtime.form("F5")); };
+  const auto showOtherAndF5 = [](Runtime& runtime) {
+    runtime.show(runtime.form("Other"));
+    runtime.show(runtime.form("F5"));
+  };
+  const auto onlyF5 = [](Runtime& runtime) {
+    runtime.show(runtime.form("F5"));
+    runtime.unload(runtime.form("Probe"));
+  };
+  struct Case {
+    const char* name;
+    const char* script;
+    std::function<void(Runtime&)> prelude;
+    std::vector<std::string> tail;  // after the prelude's lines
+  };
+  const std::vector<Case> cases = {
+      {"the state window stays while the map is open, closing the map ends",
+       "close F5\nclose Other\nclose Probe\nclose F5\n", showF5,
+       {"ignored close F5 (F5 holds the game and stays open while other windows are open)",
+        "ignored close Other (Other is not loaded)", "unload Probe", "end"}},
+      {"another window still open: the game goes on until it is closed too",
+       "close Probe\nclose Other\n", showOtherAndF5, {"unload Probe", "unload Other", "end"}},
+      {"the state window left alone by a handler closes as the last window",
+       "dump\nclose F5\n", onlyF5, {"forms F5*", "unload F5", "end"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProbeRun run = replayProbe(c.script, c.prelude);
+    std::vector<std::string> lines = withoutTimes(run.transcript);
+    // Everything up to the script's first line comes from the start and the prelude.
+    const auto tail = std::vector<std::string>(
+        lines.end() - std::min(lines.size(), c.tail.size()), lines.end());
+    EXPECT_EQ(tail, c.tail);
+  }
 }
 
 }  // namespace

@@ -539,7 +539,14 @@ std::optional<Ignored> Runtime::closeRequest(Form& form) {
   if (form.keepsGame() && loadOrder_.size() > 1) {
     return Ignored{form.name() + " holds the game and stays open while other windows are open"};
   }
-  dispatch([&] { unload(form); });
+  dispatch([&] {
+    unload(form);
+    // Closing the last window the player can use closes the game: what stays loaded only
+    // holds the game's state, and a state window on its own is nothing to play.
+    const bool onlyKeepers = std::all_of(loadOrder_.begin(), loadOrder_.end(),
+                                         [](const Form* f) { return f->keepsGame(); });
+    if (!loadOrder_.empty() && onlyKeepers) end();
+  });
   return std::nullopt;
 }
 

@@ -309,6 +309,7 @@ class TextEdit : public TextBox<QPlainTextEdit> {
 
 }  // namespace
 
+// Fixed in size, so no maximise: a maximise button would only change the window's state.
 FormWindow::FormWindow(core::Form& form, FormInput* input)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -323,8 +324,22 @@ FormWindow::FormWindow(core::Form& form, FormInput* input)
   client_->setGeometry(rect());
   surfaces_[{}] = client_;
   buildChildren();
+  if (!playedIn()) {
+    // The state window shows beside the game and is never where the player types: it does not
+    // take the focus when it opens, nor ever after, and its boxes take no keys.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
+    for (auto& [name, w] : widgets_) {
+      w->setFocusPolicy(Qt::NoFocus);
+      if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setReadOnly(true);
+      if (auto* page = qobject_cast<QPlainTextEdit*>(w)) page->setReadOnly(true);
+    }
+  }
   syncAll();
 }
+
+bool FormWindow::playedIn() const { return !form_->keepsGame(); }
 
 FormWindow::~FormWindow() = default;
 

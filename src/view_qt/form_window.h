@@ -42,6 +42,8 @@ class FormWindow : public QWidget {
 
   // Puts the window where the form opens: centred, top-left, or where the window system likes.
   void placeOnScreen();
+  // False for the window that only holds the game's state: it never takes the focus.
+  bool playedIn() const;
   // Gives the focus to the control that holds it when the window opens.
   void focusFirst();
 

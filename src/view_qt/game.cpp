@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -64,6 +66,10 @@ Game::Game(GameOptions options)
   wakeTimer_.setSingleShot(true);
   wakeTimer_.setTimerType(Qt::PreciseTimer);
   connect(&wakeTimer_, &QTimer::timeout, this, [this] { wake(); });
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    connect(app, &QGuiApplication::focusWindowChanged, this,
+            [this](QWindow* focused) { focusWindowChanged(focused); });
+  }
   runtime_->setTrace([this](const core::TraceEvent& e) { trace(e); });
   if (options_.install) {
     options_.install(*runtime_);
@@ -145,7 +151,7 @@ void Game::armWake() {
 MsgBoxResult Game::runMessageBox(const std::string& text) {
   if (runtime_->ended()) return MsgBoxResult::Closed;
   press_.reset();  // its release goes to the box
-  MessageBox box(QString::fromStdString(text));
+  MessageBox box(QString::fromStdString(text), owner());
   QEventLoop loop;
   std::optional<MsgBoxResult> answer;
   box.setOnAnswer([&](MsgBoxResult result) {
@@ -168,6 +174,30 @@ MsgBoxResult Game::runMessageBox(const std::string& text) {
   return answer.value_or(MsgBoxResult::Closed);
 }
 
+QWidget* Game::owner() const {
+  // The box opened last blocks everything, so a box opened inside it belongs to it.
+  if (!boxes_.empty()) return boxes_.back();
+  for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
+    auto w = windows_.find(*it);
+    if (w != windows_.end() && w->second->isVisible() && w->second->playedIn()) {
+      return w->second.get();
+    }
+  }
+  return nullptr;
+}
+
+// A window manager lets the player activate a window that a message box blocks (a click on it,
+// the task bar): the box comes to the front, so the game never waits behind a hidden box.
+void Game::focusWindowChanged(QWindow* focused) {
+  if (focused == nullptr || boxes_.empty()) return;
+  MessageBox* box = boxes_.back();
+  if (box->windowHandle() == focused) return;
+  box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
+  box->show();
+  box->raise();
+  box->activateWindow();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Windows
 
@@ -177,11 +207,18 @@ FormWindow& Game::ensureWindow(core::Form& form) {
   return *w;
 }
 
+void Game::toFront(core::Form& form) {
+  stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), &form), stacking_.end());
+  stacking_.push_back(&form);
+}
+
 void Game::formShown(core::Form& form) {
   FormWindow& w = ensureWindow(form);
+  toFront(form);
   w.syncAll();  // a form loaded anew starts from its design
   w.placeOnScreen();
   w.show();
+  if (!w.playedIn()) return;  // shown beside the window the player is in, never in its place
   w.raise();
   w.activateWindow();
   w.focusFirst();
@@ -190,12 +227,14 @@ void Game::formShown(core::Form& form) {
 void Game::formRaised(core::Form& form) {
   auto it = windows_.find(&form);
   if (it == windows_.end()) return;
+  toFront(form);
   it->second->raise();
-  it->second->activateWindow();
+  if (it->second->playedIn()) it->second->activateWindow();
 }
 
 void Game::formUnloaded(core::Form& form) {
   if (press_ && press_->form == &form) press_.reset();
+  stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), &form), stacking_.end());
   auto it = windows_.find(&form);
   if (it != windows_.end()) it->second->hide();
 }

@@ -18,6 +18,7 @@
 #include "view_qt/recorder.h"
 
 class QEventLoop;
+class QWindow;
 
 namespace view {
 
@@ -49,6 +50,9 @@ class Game final : public QObject, public core::Host, public FormInput {
   FormWindow* window(const std::string& form) const;
   // The open message boxes, innermost last.
   const std::vector<MessageBox*>& messageBoxes() const { return boxes_; }
+  // The window a message box opened now belongs to: the front-most window the player plays in,
+  // or the box that is open already.
+  QWidget* owner() const;
   // Runs the timers that are due by the clock, as the wake-up timer does.
   void wake();
 
@@ -79,6 +83,8 @@ class Game final : public QObject, public core::Host, public FormInput {
   void record(const std::string& command);
   void trace(const core::TraceEvent& event);
   FormWindow& ensureWindow(core::Form& form);
+  void toFront(core::Form& form);
+  void focusWindowChanged(QWindow* focused);
 
   struct Press {
     core::Form* form;
@@ -90,6 +96,7 @@ class Game final : public QObject, public core::Host, public FormInput {
   std::unique_ptr<core::Runtime> runtime_;
   std::unique_ptr<Recorder> recorder_;
   std::map<core::Form*, std::unique_ptr<FormWindow>> windows_;
+  std::vector<core::Form*> stacking_;  // visible forms, the front-most last
   std::vector<MessageBox*> boxes_;
   std::vector<QEventLoop*> loops_;
   QTimer wakeTimer_;

@@ -1,6 +1,7 @@
 #include "view_qt/message_box.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "view_qt/look.h"
 
@@ -19,13 +21,30 @@ namespace {
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kMargin = 12;
-constexpr int kMinimumWidth = 120;  // the title stays readable above a short message
+// A title bar holds the window's icon and its close button beside the title, with room around
+// them; window managers draw titles bold, in a font a little larger than the message's.
+constexpr int kTitleBarButtons = 3;
+constexpr int kTitleBarButtonWidth = 24;
+constexpr int kTitleBarMargins = 32;
+
+// Owned by the window it blocks, so the window manager keeps it above that window and ties it
+// to it: no minimise button of its own (a minimised box would leave the game blocked behind an
+// invisible window), and no maximise for a box of fixed size.
+constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 }  // namespace
 
-MessageBox::MessageBox(const QString& text, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+int MessageBox::minimumWidthForTitle(const QString& title, const QFont& font) {
+  QFont titleFont = font;
+  titleFont.setBold(true);
+  titleFont.setPixelSize(std::max(font.pixelSize(), 12) + 2);
+  return QFontMetrics(titleFont).horizontalAdvance(title) +
+         kTitleBarButtons * kTitleBarButtonWidth + kTitleBarMargins;
+}
+
+MessageBox::MessageBox(const QString& text, QWidget* owner)
+    : QDialog(owner, kFlags) {
   setWindowTitle(kAppTitle);
   setWindowModality(Qt::ApplicationModal);
   setFont(fontFor(core::Font{}));
@@ -51,7 +70,7 @@ MessageBox::MessageBox(const QString& text, QWidget* parent)
   layout->addWidget(label);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  label->setMinimumWidth(kMinimumWidth);
+  label->setMinimumWidth(minimumWidthForTitle(kAppTitle, font()) - 2 * (kMargin + 6));
   ok_->setFocus();
 }
 

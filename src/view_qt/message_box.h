@@ -1,4 +1,5 @@
-// The game's message box: the text, one "OK" button, the application's title, no icon.
+// The game's message box: the text, one "OK" button, the application's title, no icon. It
+// belongs to the window it blocks.
 #pragma once
 
 #include <QDialog>
@@ -12,7 +13,10 @@ namespace view {
 
 class MessageBox : public QDialog {
  public:
-  explicit MessageBox(const QString& text, QWidget* parent = nullptr);
+  explicit MessageBox(const QString& text, QWidget* owner = nullptr);
+
+  // The narrowest box whose title bar shows `title` whole, with its buttons.
+  static int minimumWidthForTitle(const QString& title, const QFont& font);
 
   // Called when the player answers: OK, or the box's close box or Escape. The box stays open
   // until its owner closes it.

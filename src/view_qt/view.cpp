@@ -56,7 +56,8 @@ class ReportWhenShown : public QObject {
 int play(int& argc, char** argv, const std::string& recordPath) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("dokasuka2"));
-  QApplication::setApplicationDisplayName(kAppTitle);
+  // No display name: the window system would append it to every title, and a window's title
+  // is its form's caption alone.
   QApplication::setQuitOnLastWindowClosed(false);  // the runtime says when the program ends
   applyLook();
   QApplication::setWindowIcon(pictureIcon("Form1_Icon"));
