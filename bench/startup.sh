@@ -57,7 +57,8 @@ wayland_rows() {
   on_wayland() {  # ENV... -> milliseconds to the first paint and peak KiB, as measure does
     local start out
     start=$(date +%s%N)
-    out=$(env DOKASUKA2_EXIT_WHEN_SHOWN=1 "$@" build/default/dokasuka2)
+    # Qt 6.4 can hang while it lets go of a Wayland display, after the report is out.
+    out=$(timeout 30 env "$@" DOKASUKA2_EXIT_WHEN_SHOWN=1 build/default/dokasuka2 || true)
     echo "$(( ($(sed -n 's/.*shown_ns=\([0-9]*\).*/\1/p' <<<"$out") - start) / 1000 ))" \
       "$(sed -n 's/.*peak_kib=\([0-9]*\).*/\1/p' <<<"$out")"
   }
