@@ -309,21 +309,26 @@ TEST(Runtime, CloseBoxesUnloadAndTheLastPlayableWindowEndsTheProgram) {
   };
   const std::vector<Case> cases = {
       {"the state window stays while the map is open, closing the map ends",
-       "close F5\nclose Other\nclose Probe\nclose F5\n", showF5,
+       "close F5\nclose Other\nclose Probe\nclose F5\n",
+       showF5,
        {"ignored close F5 (F5 holds the game and stays open while other windows are open)",
         "ignored close Other (Other is not loaded)", "unload Probe", "end"}},
       {"another window still open: the game goes on until it is closed too",
-       "close Probe\nclose Other\n", showOtherAndF5, {"unload Probe", "unload Other", "end"}},
+       "close Probe\nclose Other\n",
+       showOtherAndF5,
+       {"unload Probe", "unload Other", "end"}},
       {"the state window left alone by a handler closes as the last window",
-       "dump\nclose F5\n", onlyF5, {"forms F5*", "unload F5", "end"}},
+       "dump\nclose F5\n",
+       onlyF5,
+       {"forms F5*", "unload F5", "end"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ProbeRun run = replayProbe(c.script, c.prelude);
     std::vector<std::string> lines = withoutTimes(run.transcript);
     // Everything up to the script's first line comes from the start and the prelude.
-    const auto tail = std::vector<std::string>(
-        lines.end() - std::min(lines.size(), c.tail.size()), lines.end());
+    const auto tail =
+        std::vector<std::string>(lines.end() - std::min(lines.size(), c.tail.size()), lines.end());
     EXPECT_EQ(tail, c.tail);
   }
 }

@@ -483,25 +483,65 @@ QPoint FormWindow::twipsAt(const QWidget* from, QPointF local) const {
   return QPoint(toTwips(p.x(), dpr), toTwips(p.y(), dpr));
 }
 
+namespace {
+
+// The title bar and borders the window manager puts around a window, as last seen: all the
+// game's windows are decorated alike, so a window about to be shown for the first time, whose
+// frame nobody knows yet, has the frame its elder siblings have.
+QMargins seenFrame;
+
+QMargins frameOf(const QWidget& w) {
+  const QRect outer = w.frameGeometry(), inner = w.geometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                  outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+}  // namespace
+
+QPoint centredOnScreen(const QWidget& window) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return window.pos();
+  QMargins frame = frameOf(window);
+  if (frame.isNull()) frame = seenFrame;
+  // A top-level window's position is that of its frame.
+  return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size().grownBy(frame),
+                             screen->availableGeometry())
+      .topLeft();
+}
+
 void FormWindow::placeOnScreen() {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  const QRect area = screen->availableGeometry();
   switch (form_->design().start) {
-    case core::StartPosition::CenterScreen: {
-      // Centre the whole window; its frame is known once it has been shown.
-      const QSize frame = frameGeometry().size() - geometry().size();
-      const QRect outer =
-          QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size() + frame, area);
-      move(outer.topLeft());
+    case core::StartPosition::CenterScreen:
+      placedWithFrame_ = frameOf(*this).isNull() ? seenFrame : frameOf(*this);
+      centring_ = true;
+      move(centredOnScreen(*this));
       break;
-    }
     case core::StartPosition::TopLeft:
-      move(area.topLeft());
+      move(screen->availableGeometry().topLeft());
       break;
     case core::StartPosition::WindowsDefault:
       break;
   }
+}
+
+bool FormWindow::event(QEvent* e) {
+  const bool handled = QWidget::event(e);
+  if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && isVisible()) {
+    const QMargins frame = frameOf(*this);
+    if (!frame.isNull()) {
+      seenFrame = frame;
+      // The very first window is centred before any frame is known: once the window manager
+      // has framed it, it moves to where the whole frame is centred, once.
+      if (centring_ && frame != placedWithFrame_) {
+        placedWithFrame_ = frame;
+        move(centredOnScreen(*this));
+      }
+      centring_ = false;
+    }
+  }
+  return handled;
 }
 
 void FormWindow::focusFirst() {

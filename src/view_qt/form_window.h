@@ -2,6 +2,7 @@
 // boxes that hold them), the windowed controls as child widgets in front of them.
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QWidget>
 #include <map>
@@ -26,6 +27,9 @@ class FormInput {
 };
 
 class Surface;
+
+// Where a top-level window goes to be centred on the screen as a whole, frame included.
+QPoint centredOnScreen(const QWidget& window);
 
 class FormWindow : public QWidget {
  public:
@@ -57,6 +61,7 @@ class FormWindow : public QWidget {
   bool syncing() const { return syncing_; }
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -71,6 +76,8 @@ class FormWindow : public QWidget {
   std::map<std::string, QWidget*> widgets_;
   std::map<std::string, Surface*> surfaces_;  // "" is the client area, else a picture box
   bool syncing_ = false;
+  bool centring_ = false;     // placed in the centre, and the frame not yet seen
+  QMargins placedWithFrame_;  // the frame it was centred with
 };
 
 }  // namespace view

@@ -216,8 +216,12 @@ void Game::formShown(core::Form& form) {
   FormWindow& w = ensureWindow(form);
   toFront(form);
   w.syncAll();  // a form loaded anew starts from its design
-  w.placeOnScreen();
-  w.show();
+  // Unloaded and shown again by one handler (a map refreshed): still on screen, where it was,
+  // so it only repaints instead of leaving and coming back wherever the window manager likes.
+  if (!w.isVisible()) {
+    w.placeOnScreen();
+    w.show();
+  }
   if (!w.playedIn()) return;  // shown beside the window the player is in, never in its place
   w.raise();
   w.activateWindow();
@@ -236,7 +240,12 @@ void Game::formUnloaded(core::Form& form) {
   if (press_ && press_->form == &form) press_.reset();
   stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), &form), stacking_.end());
   auto it = windows_.find(&form);
-  if (it != windows_.end()) it->second->hide();
+  if (it == windows_.end()) return;
+  // The window goes once the handler is done (or waits in a message box), unless the handler
+  // has shown the form again by then.
+  QTimer::singleShot(0, it->second.get(), [w = it->second.get()] {
+    if (!w->form().visible()) w->hide();
+  });
 }
 
 void Game::controlChanged(core::Form& form, const std::string& control) {

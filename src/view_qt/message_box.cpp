@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "view_qt/form_window.h"
 #include "view_qt/look.h"
 
 namespace view {
@@ -43,8 +44,7 @@ int MessageBox::minimumWidthForTitle(const QString& title, const QFont& font) {
          kTitleBarButtons * kTitleBarButtonWidth + kTitleBarMargins;
 }
 
-MessageBox::MessageBox(const QString& text, QWidget* owner)
-    : QDialog(owner, kFlags) {
+MessageBox::MessageBox(const QString& text, QWidget* owner) : QDialog(owner, kFlags) {
   setWindowTitle(kAppTitle);
   setWindowModality(Qt::ApplicationModal);
   setFont(fontFor(core::Font{}));
@@ -76,12 +76,7 @@ MessageBox::MessageBox(const QString& text, QWidget* owner)
 
 void MessageBox::placeOnScreen() {
   adjustSize();
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size() + frame,
-                             screen->availableGeometry())
-             .topLeft());
-  }
+  move(centredOnScreen(*this));
 }
 
 void MessageBox::answer(core::MsgBoxResult result) {
