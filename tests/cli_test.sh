@@ -49,7 +49,8 @@ while IFS='|' read -r name settings; do
   check "$name: the game's words" "dokasuka2: cannot open a window" "$(cut -c1-31 "$tmp/err")"
 done <<'EOF'
 no such platform plugin|QT_QPA_PLATFORM=nonexistent
-no display named|QT_PLUGIN_PATH=
+no display at all|
+Wayland session without its compositor|XDG_SESSION_TYPE=wayland
 X display not there|DISPLAY=:49
 Wayland display not there|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=dokasuka-test-gone
 neither X nor Wayland there|DISPLAY=:49 WAYLAND_DISPLAY=dokasuka-test-gone
