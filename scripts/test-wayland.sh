@@ -84,21 +84,21 @@ done
 wait_until 10 transcript_has 'show F5' || true
 check "opening reaches the map" 1 "$(transcript_has 'show Form4' && echo 1)"
 
-# Which window has the keyboard: the surface of the last wl_keyboard.enter, named by its title.
+# Which window has the keyboard: the surface of the last wl_keyboard.enter, named by the title of
+# its toplevel. Object ids are per client, so each is qualified by its client.
 keyboard_window() {
   awk '
-    /get_xdg_surface\(new id xdg_surface@/ { match($0, /xdg_surface@[0-9]+/); xs = substr($0, RSTART, RLENGTH)
-      match($0, /wl_surface@[0-9]+\)/); surf[xs] = substr($0, RSTART, RLENGTH - 1) }
-    /\.get_toplevel\(new id xdg_toplevel@/ { split($0, a, " "); split(a[6], b, "."); xs = b[1]
-      match($0, /xdg_toplevel@[0-9]+\)/); top[substr($0, RSTART, RLENGTH - 1)] = surf[xs] }
-    /xdg_toplevel@[0-9]+\.set_title\(/ { match($0, /xdg_toplevel@[0-9]+/); t = substr($0, RSTART, RLENGTH)
-      match($0, /"[^" ]*/); title[top[t]] = substr($0, RSTART + 1, RLENGTH - 1) }
-    /wl_keyboard@[0-9]+\.enter\(/ { match($0, /wl_surface@[0-9]+/); focus = substr($0, RSTART, RLENGTH) }
+    function id(pattern) { return match($0, pattern) ? $4 substr($0, RSTART, RLENGTH) : "" }
+    /get_xdg_surface\(new id xdg_surface@/ { surf[id("xdg_surface@[0-9]+")] = id("wl_surface@[0-9]+") }
+    /xdg_surface@[0-9]+\.get_toplevel\(/ { top[id("xdg_toplevel@[0-9]+")] = surf[id("xdg_surface@[0-9]+")] }
+    /xdg_toplevel@[0-9]+\.set_title\(/ {
+      t = id("xdg_toplevel@[0-9]+"); match($0, /"[^"]*/); title[top[t]] = substr($0, RSTART + 1, RLENGTH - 1) }
+    /wl_keyboard@[0-9]+\.enter\(/ { focus = id("wl_surface@[0-9]+") }
     END { print title[focus] }' "$tmp/proto"
 }
 DISPLAY=$HOST_DISPLAY xdotool type --delay 20 abc
 sleep 0.5
-check "typed keys go to the map, not to the state window" Form4 "$(keyboard_window)"
+check "typed keys go to the map, not to the state window" Form4 "$(keyboard_window | cut -d" " -f1)"
 
 # A message box over the map: a click on the map leaves it on top, and OK lets the game go on.
 click_in Form4 135 37
