@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time (process start to the title window painted) and peak memory of dokasuka2, next to
-# a bare Qt window, measured side by side in one run under Xvfb. Prints both and their ratios.
+# two yardsticks, measured side by side in one run under Xvfb: a bare Qt window, and a window
+# that paints what the title screen shows (its texts in their fonts, its button, its photograph)
+# and nothing else. Prints every row and the game's ratios to both.
 # Then the game on a Wayland desktop (weston): natively, next to the same compositor's XWayland.
 #
 #   bench/startup.sh [RUNS]
@@ -10,7 +12,7 @@ runs=${1:-15}
 
 scripts/ensure-packages.sh xvfb xauth >/dev/null
 cmake --preset default -DDOKASUKA_BENCH=ON >/dev/null
-cmake --build --preset default --target dokasuka2 minimal_window >/dev/null
+cmake --build --preset default --target dokasuka2 minimal_window title_yardstick >/dev/null
 
 display=:97
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -18,34 +20,55 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 sleep 1
 
-# One run: milliseconds from the exec to the first paint, and peak resident KiB.
+# One run of a program: milliseconds from the exec to the first paint, and peak resident KiB.
 measure() {
   local start out shown peak
   start=$(date +%s%N)
-  out=$(DISPLAY=$display DOKASUKA2_EXIT_WHEN_SHOWN=1 "$@")
+  out=$("$@")
   shown=$(sed -n 's/.*shown_ns=\([0-9]*\).*/\1/p' <<<"$out")
   peak=$(sed -n 's/.*peak_kib=\([0-9]*\).*/\1/p' <<<"$out")
   echo "$(( (shown - start) / 1000 )) $peak"
 }
 
+# The measured programs, one function each; each prints "MICROSECONDS KIB" for one run.
+bare_window() { DISPLAY=$display measure build/default/bench/minimal_window; }
+title_yardstick() { DISPLAY=$display measure build/default/bench/title_yardstick; }
+game_title() { DISPLAY=$display DOKASUKA2_EXIT_WHEN_SHOWN=1 measure build/default/dokasuka2; }
+
+programs=(bare_window title_yardstick game_title)
+declare -A labels=([bare_window]="bare Qt window" [title_yardstick]="yardstick: title painted"
+  [game_title]="dokasuka2 title")
+declare -A ratios=([bare_window]="game / bare window" [title_yardstick]="game / yardstick")
+
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
-game_t=() game_m=() base_t=() base_m=()
+declare -A times mems
 for _ in $(seq "$runs"); do
-  # Alternate the two so that any drift of the machine hits both alike.
-  read -r t m < <(measure build/default/bench/minimal_window); base_t+=("$t"); base_m+=("$m")
-  read -r t m < <(measure build/default/dokasuka2); game_t+=("$t"); game_m+=("$m")
+  # Round-robin, so that any drift of the machine hits every program alike.
+  for p in "${programs[@]}"; do
+    read -r t m < <("$p")
+    times[$p]+="$t "
+    mems[$p]+="$m "
+  done
 done
 
-gt=$(printf '%s\n' "${game_t[@]}" | median); bt=$(printf '%s\n' "${base_t[@]}" | median)
-gm=$(printf '%s\n' "${game_m[@]}" | median); bm=$(printf '%s\n' "${base_m[@]}" | median)
-printf 'runs: %d each, alternating, medians\n' "$runs"
-printf '%-22s %12s %14s\n' "" "start-up" "peak memory"
-awk -v gt="$gt" -v bt="$bt" -v gm="$gm" -v bm="$bm" 'BEGIN {
-  printf "%-22s %9.1f ms %10.1f MiB\n", "bare Qt window", bt / 1000, bm / 1024
-  printf "%-22s %9.1f ms %10.1f MiB\n", "dokasuka2 title", gt / 1000, gm / 1024
-  printf "%-22s %11.2fx %13.2fx\n", "ratio", gt / bt, gm / bm
-}'
+declare -A mt mm
+for p in "${programs[@]}"; do
+  mt[$p]=$(tr ' ' '\n' <<<"${times[$p]}" | grep . | median)
+  mm[$p]=$(tr ' ' '\n' <<<"${mems[$p]}" | grep . | median)
+done
+
+printf 'runs: %d each, round-robin, medians\n' "$runs"
+printf '%-24s %12s %14s\n' "" "start-up" "peak memory"
+for p in "${programs[@]}"; do
+  awk -v l="${labels[$p]}" -v t="${mt[$p]}" -v m="${mm[$p]}" \
+    'BEGIN {printf "%-24s %9.1f ms %10.1f MiB\n", l, t / 1000, m / 1024}'
+done
+for base in bare_window title_yardstick; do
+  awk -v l="${ratios[$base]}" -v gt="${mt[game_title]}" -v bt="${mt[$base]}" \
+    -v gm="${mm[game_title]}" -v bm="${mm[$base]}" \
+    'BEGIN {printf "%-24s %11.2fx %13.2fx\n", l, gt / bt, gm / bm}'
+done
 
 # The game on a Wayland desktop (weston), natively and through XWayland, side by side in one run.
 wayland_rows() {
@@ -76,9 +99,9 @@ wayland_rows() {
   printf '\non weston %s, runs: %d each, alternating, medians\n' \
     "$(weston --version | awk '{print $2}')" "$1"
   awk -v xt="$xt" -v xm="$xm" -v wt="$wt" -v wm="$wm" 'BEGIN {
-    printf "%-22s %9.1f ms %10.1f MiB\n", "title, XWayland", xt / 1000, xm / 1024
-    printf "%-22s %9.1f ms %10.1f MiB\n", "title, native Wayland", wt / 1000, wm / 1024
-    printf "%-22s %11.2fx %13.2fx\n", "native / XWayland", wt / xt, wm / xm
+    printf "%-24s %9.1f ms %10.1f MiB\n", "title, XWayland", xt / 1000, xm / 1024
+    printf "%-24s %9.1f ms %10.1f MiB\n", "title, native Wayland", wt / 1000, wm / 1024
+    printf "%-24s %11.2fx %13.2fx\n", "native / XWayland", wt / xt, wm / xm
   }'
 }
 wayland_rows "$runs"

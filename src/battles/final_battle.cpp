@@ -49,7 +49,7 @@ class Form28 : public Screen {
         label("Label5", "モーリンHP：", {3600, 8160, 975, 255}).withBack(kRed).tab(6),
         label("Label6", "00", {4560, 8160, 495, 255}).withBack(kRed).tab(7),
         button("Command1", "攻撃", {1920, 8520, 1935, 615}).tab(2).focused(),
-        textBox("Text1", "0", {4920, 8880, 255, 270}).tab(5),
+        textBox("Text1", "0", {4920, 8880, 255, 270}).tab(5).numberField(),
         timer("Timer1", 0),
     };
     return f;

@@ -83,6 +83,11 @@ ControlDesign ControlDesign::multiLine() const {
   d.multiline = true;
   return d;
 }
+ControlDesign ControlDesign::numberField() const {
+  ControlDesign d = *this;
+  d.number = true;
+  return d;
+}
 ControlDesign ControlDesign::noBorder() const {
   ControlDesign d = *this;
   d.border = false;

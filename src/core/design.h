@@ -65,6 +65,7 @@ struct ControlDesign {
   bool focus = false;      // holds the focus when the window opens
   bool multiline = false;  // text boxes
   bool border = true;      // picture boxes, text boxes
+  bool number = false;     // text boxes the player types a number into
   int interval = 0;        // timers, milliseconds
   std::string container;   // name of the picture box that holds this control, empty: the form
 
@@ -79,6 +80,7 @@ struct ControlDesign {
   ControlDesign focused() const;
   ControlDesign multiLine() const;
   ControlDesign noBorder() const;
+  ControlDesign numberField() const;
   ControlDesign inside(std::string pictureBox) const;
 };
 

@@ -400,6 +400,12 @@ void FormWindow::buildChildren() {
       w = edit;
     }
     w->setFont(fontFor(c->design().font));
+    if (c->design().number) {
+      // A number field: digits preferred and no input method, so that a player whose input
+      // method is on still types 1, not a full-width digit that reads as no number at all.
+      w->setAttribute(Qt::WA_InputMethodEnabled, false);
+      w->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
+    }
     if (c->kind() == Kind::TextBox) {
       QPalette p = w->palette();
       p.setColor(QPalette::Base, toQColor(c->design().back.value_or(kWindow)));

@@ -189,7 +189,17 @@ QWidget* Game::owner() const {
 // A window manager lets the player activate a window that a message box blocks (a click on it,
 // the task bar): the box comes to the front, so the game never waits behind a hidden box.
 void Game::focusWindowChanged(QWindow* focused) {
-  if (focused == nullptr || boxes_.empty()) return;
+  if (focused == nullptr) return;
+  if (boxes_.empty()) {
+    // Some window systems focus every window that opens, whatever it asks for: the state
+    // window hands the focus straight back to the window the player is in.
+    for (const auto& [form, w] : windows_) {
+      if (w->windowHandle() != focused || w->playedIn()) continue;
+      if (QWidget* front = owner()) front->activateWindow();
+      return;
+    }
+    return;
+  }
   MessageBox* box = boxes_.back();
   if (box->windowHandle() == focused) return;
   box->setWindowState(box->windowState() & ~Qt::WindowMinimized);

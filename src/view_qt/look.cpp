@@ -1,8 +1,11 @@
 #include "view_qt/look.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <cmath>
 
 namespace view {
@@ -15,7 +18,41 @@ constexpr double kPixelsPerPoint = 96.0 / 72.0;
 constexpr const char* kGothic = "IPAPGothic";
 constexpr const char* kMincho = "IPAPMincho";
 
+// Fusion, with the focus mark of the classic desktop look: a dotted rectangle inside the
+// button, black on a light face and white on a dark one, so it shows on every face colour.
+class ClassicFocus : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                   const QWidget* widget) const override {
+    QProxyStyle::drawControl(element, option, p, widget);
+    if (element == CE_PushButton && (option->state & State_HasFocus)) {
+      drawFocusDots(*p, focusRing(option->rect), option->palette.color(QPalette::Button));
+    }
+  }
+};
+
 }  // namespace
+
+QRect focusRing(const QRect& button) { return button.adjusted(4, 4, -4, -4); }
+
+void drawFocusDots(QPainter& p, const QRect& r, const QColor& face) {
+  if (r.width() <= 0 || r.height() <= 0) return;
+  const QColor dot = face.lightnessF() < 0.5 ? Qt::white : Qt::black;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  // Every other pixel, counted around the rectangle, so the corners keep the rhythm.
+  int n = 0;
+  auto at = [&](int x, int y) {
+    if (n++ % 2 == 0) p.fillRect(x, y, 1, 1, dot);
+  };
+  for (int x = r.left(); x < r.right(); ++x) at(x, r.top());
+  for (int y = r.top(); y < r.bottom(); ++y) at(r.right(), y);
+  for (int x = r.right(); x > r.left(); --x) at(x, r.bottom());
+  for (int y = r.bottom(); y > r.top(); --y) at(r.left(), y);
+  p.restore();
+}
 
 QFont fontFor(const core::Font& font) {
   QFont f(QString::fromLatin1(font.face == core::Face::Mincho ? kMincho : kGothic));
@@ -33,7 +70,7 @@ void applyLook() {
   QFont::insertSubstitution(QStringLiteral("MS PMincho"), QString::fromLatin1(kMincho));
 
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-    QApplication::setStyle(fusion);
+    QApplication::setStyle(new ClassicFocus(fusion));
   }
   QPalette p;
   const QColor face = toQColor(kFace);

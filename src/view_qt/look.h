@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 
+class QPainter;
+
 #include "core/design.h"
 
 namespace view {
@@ -41,6 +43,12 @@ qreal toPxAt(int twips, qreal dpr);
 // The twip under a pointer position in logical pixels: the centre of the device pixel there,
 // so that a pixel belongs to the control whose rounded edges enclose it.
 int toTwips(qreal px, qreal dpr);
+
+// The focus mark of a push button: a dotted rectangle along the inside of `r`, in black or
+// white, whichever stands out on `face`.
+void drawFocusDots(QPainter& p, const QRect& r, const QColor& face);
+// Where it goes on a button.
+QRect focusRing(const QRect& button);
 
 // A caption as a push button shows it: "&" is a character, not a mnemonic.
 QString buttonText(const std::string& caption);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -32,6 +33,19 @@ TEST(MessageBox, HasTheGamesTitleTheTextAndOneOkButton) {
   ASSERT_EQ(labels.size(), 1) << "text only, no icon";
   EXPECT_EQ(labels.front()->text(), QStringLiteral("なに？こうしてやる！ <b>&amp;</b>"));
   EXPECT_EQ(labels.front()->textFormat(), Qt::PlainText) << "a message is never markup";
+}
+
+TEST(MessageBox, ShortMessagesStillShowTheWholeTitle) {
+  for (const char* text : {"薬局だ！！", "試すか？", "終わりです。", "OK"}) {
+    SCOPED_TRACE(text);
+    view::MessageBox box(QString::fromUtf8(text));
+    box.placeOnScreen();
+    EXPECT_GE(box.width(), view::MessageBox::minimumWidthForTitle(box.windowTitle(), box.font()));
+    // The title bar's own font is bold and a little larger than the message's.
+    QFont bold = box.font();
+    bold.setBold(true);
+    EXPECT_GT(box.width(), QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 3 * 24);
+  }
 }
 
 // A form with a clock-driven log: its timer writes each tick, and can end the program.

@@ -1,14 +1,18 @@
 // The real windows: their sizes, where the mouse lands, and the faces text is drawn in.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,6 +104,65 @@ TEST(Windows, ClientAreaIsTheDesignSizeInPixelsForEveryScreen) {
     EXPECT_EQ(w->minimumSize(), expected) << "the player cannot resize it";
     EXPECT_EQ(w->maximumSize(), expected);
     EXPECT_EQ(w->windowTitle().toStdString(), design.caption);
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint) << "fixed in size";
+  }
+}
+
+TEST(Windows, ThePhaseBoxTakesDigitsWithoutAnInputMethodTheLetterBoxTakesOne) {
+  struct Case {
+    const char* form;
+    bool inputMethod;
+    bool prefersNumbers;
+  };
+  for (const Case& c : {Case{"Form28", false, true}, Case{"Form19", true, false}}) {
+    SCOPED_TRACE(c.form);
+    view::GameOptions options;
+    options.messageBoxShown = [](view::MessageBox& box) {
+      QTimer::singleShot(0, box.okButton(), &QPushButton::click);
+    };
+    view::Game game(options);
+    game.start("Form1");
+    Runtime& runtime = game.runtime();
+    runtime.perform([&] { runtime.show(runtime.form(c.form)); });
+    QWidget* box = game.window(c.form)->widgetOf("Text1");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->testAttribute(Qt::WA_InputMethodEnabled), c.inputMethod);
+    EXPECT_EQ(bool(box->inputMethodHints() & Qt::ImhPreferNumbers), c.prefersNumbers);
+  }
+}
+
+// The focus mark must stand out from the face it is drawn on, whatever its colour: half the
+// points around the inside of the button, every other one, each far from the face's lightness.
+TEST(Windows, TheFocusedButtonShowsADottedRectangleOnEveryFace) {
+  QStyle* style = QApplication::style();
+  for (const QRgb face : {QRgb(view::kFace), QRgb(0x000000), QRgb(0xFFFFFF), QRgb(0x808080),
+                          QRgb(0x0000FF), QRgb(0xFFFF00)}) {
+    SCOPED_TRACE(QColor(face).name().toStdString());
+    auto marked = [&](bool focused) {
+      QImage image(90, 41, QImage::Format_RGB32);
+      image.fill(face);
+      QStyleOptionButton option;
+      option.rect = image.rect();
+      option.state = QStyle::State_Enabled | QStyle::State_Raised;
+      if (focused) option.state |= QStyle::State_HasFocus;
+      option.palette.setColor(QPalette::Button, QColor(face));
+      option.text = QStringLiteral("次");
+      QPainter p(&image);
+      style->drawControl(QStyle::CE_PushButton, &option, &p);
+      p.end();
+      const QRect ring = view::focusRing(option.rect);
+      int standOut = 0, points = 0;
+      for (int x = ring.left() + 2; x < ring.right() - 2; ++x) {
+        for (int y : {ring.top(), ring.bottom()}) {
+          ++points;
+          const qreal lightness = QColor(image.pixel(x, y)).lightnessF();
+          if (std::abs(lightness - QColor(face).lightnessF()) > 0.4) ++standOut;
+        }
+      }
+      return 2.0 * standOut / points;
+    };
+    EXPECT_GT(marked(true), 0.9) << "every other point of the ring stands out";
+    EXPECT_LT(marked(false), 0.2) << "and only when the button has the focus";
   }
 }
 

@@ -1,0 +1,177 @@
+// What the window manager is told about the game's windows, and what it sees them do: message
+// boxes owned by the window they block, a state window that never takes the focus, and windows
+// that stay put when a handler refreshes them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "view/view_support.h"
+#include "view_qt/game.h"
+
+namespace {
+
+using namespace core;
+using view_testing::FakeClock;
+
+// The game as the opening leaves it: the map of section 1, and the state window shown after it.
+struct Town {
+  FakeClock clock;
+  std::ostringstream record;
+  std::function<void(view::MessageBox&)> onBox;
+  std::unique_ptr<view::Game> game;
+
+  Town() {
+    view::GameOptions options;
+    options.clock = clock.source();
+    options.record = &record;
+    options.messageBoxShown = [this](view::MessageBox& box) {
+      QTimer::singleShot(0, &box, [this, &box] {
+        if (onBox) onBox(box);
+        box.okButton()->click();
+      });
+    };
+    game = std::make_unique<view::Game>(options);
+    game->start("Form1");
+    Runtime& runtime = game->runtime();
+    runtime.perform([&] {
+      runtime.unload(runtime.form("Form1"));
+      runtime.show(runtime.form("Form4"));
+      runtime.show(runtime.form("F5"));
+    });
+    QApplication::processEvents();
+  }
+  view::FormWindow& map() const { return *game->window("Form4"); }
+  view::FormWindow& state() const { return *game->window("F5"); }
+  void handler(const std::function<void(Runtime&)>& body) {
+    Runtime& runtime = game->runtime();
+    runtime.perform([&] { body(runtime); });
+  }
+};
+
+TEST(WindowManager, MessageBoxesBelongToTheWindowTheyBlock) {
+  Town town;
+  view::MessageBox* outer = nullptr;
+  QWindow* outerWindow = nullptr;  // the boxes are gone by the time they are compared
+  std::vector<std::pair<QWidget*, QWindow*>> owners;  // the owner, and what the system is told
+  town.onBox = [&](view::MessageBox& box) {
+    owners.emplace_back(box.parentWidget(), box.windowHandle()->transientParent());
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowMaximizeButtonHint);
+    if (outer == nullptr) {
+      outer = &box;
+      outerWindow = box.windowHandle();
+      town.game->runtime().msgbox("inner");  // as a timer's box opens while this one is open
+    }
+  };
+  town.handler([](Runtime& runtime) { runtime.msgbox("outer"); });
+  ASSERT_EQ(owners.size(), 2u);
+  EXPECT_EQ(owners[0].first, &town.map()) << "the map, not the state window shown after it";
+  EXPECT_EQ(owners[0].second, town.map().windowHandle());
+  EXPECT_EQ(owners[1].first, outer);
+  EXPECT_EQ(owners[1].second, outerWindow);
+}
+
+TEST(WindowManager, ActivatingABlockedWindowBringsItsMessageBoxBack) {
+  Town town;
+  bool backInFront = false;
+  town.onBox = [&](view::MessageBox& box) {
+    box.showMinimized();
+    QApplication::processEvents();
+    // The player clicks the map, or picks it in a task bar.
+    town.map().activateWindow();
+    QApplication::processEvents();
+    backInFront = !(box.windowState() & Qt::WindowMinimized) && box.isVisible() &&
+                  QGuiApplication::focusWindow() == box.windowHandle();
+  };
+  town.handler([](Runtime& runtime) { runtime.msgbox("モーリンはペットボトルを見つけた！！"); });
+  EXPECT_TRUE(backInFront);
+}
+
+TEST(WindowManager, TheStateWindowNeverTakesTheFocusNorTypedKeys) {
+  Town town;
+  view::FormWindow& state = town.state();
+  EXPECT_TRUE(state.testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_TRUE(state.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+  EXPECT_NE(QGuiApplication::focusWindow(), state.windowHandle());
+  EXPECT_EQ(QApplication::activeWindow(), &town.map()) << "the map keeps the focus";
+  int boxes = 0;
+  for (QWidget* w : state.findChildren<QWidget*>()) {
+    EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << w->metaObject()->className();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      ++boxes;
+      const QString before = edit->text();
+      QTest::keyClicks(edit, QStringLiteral("5"));
+      EXPECT_EQ(edit->text(), before);
+    }
+  }
+  EXPECT_EQ(boxes, 16);
+  EXPECT_EQ(town.record.str().find("type"), std::string::npos) << town.record.str();
+}
+
+// Counts how often a window leaves the screen.
+class HideCounter : public QObject {
+ public:
+  int hides = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide) ++hides;
+    return false;
+  }
+};
+
+TEST(WindowManager, AFormUnloadedAndShownAgainByOneHandlerStaysWhereItIs) {
+  struct Case {
+    const char* name;
+    std::function<void(Runtime&)> handler;
+    bool visible;
+    int hides;
+  };
+  const Case cases[] = {
+      {"refreshed (the bottle spot)",
+       [](Runtime& r) {
+         r.unload(r.form("Form4"));
+         r.show(r.form("Form4"));
+       },
+       true, 0},
+      {"refreshed, then a message over it",
+       [](Runtime& r) {
+         r.unload(r.form("Form4"));
+         r.show(r.form("Form4"));
+         r.msgbox("モーリンはペットボトルを見つけた！！");
+       },
+       true, 0},
+      {"left for another screen", [](Runtime& r) { r.unload(r.form("Form4")); }, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Town town;
+    view::FormWindow& map = town.map();
+    map.move(map.pos() + QPoint(7, 5));  // where the player dragged it
+    const QPoint where = map.pos();
+    const WId native = map.winId();
+    HideCounter counter;
+    map.installEventFilter(&counter);
+    town.handler(c.handler);
+    QApplication::processEvents();
+    EXPECT_EQ(map.isVisible(), c.visible);
+    EXPECT_EQ(counter.hides, c.hides);
+    if (c.visible) {
+      EXPECT_EQ(map.winId(), native);
+      EXPECT_EQ(map.pos(), where);
+    }
+    map.removeEventFilter(&counter);
+  }
+}
+
+}  // namespace
