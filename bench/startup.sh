@@ -3,6 +3,7 @@
 # two yardsticks, measured side by side in one run under Xvfb: a bare Qt window, and a window
 # that paints what the title screen shows (its texts in their fonts, its button, its photograph)
 # and nothing else. Prints every row and the game's ratios to both.
+# Then the game on a Wayland desktop (weston): natively, next to the same compositor's XWayland.
 #
 #   bench/startup.sh [RUNS]
 set -euo pipefail
@@ -72,3 +73,39 @@ for base in bare_window title_yardstick; do
     -v gm="${mm[game_title]}" -v bm="${mm[$base]}" \
     'BEGIN {printf "%-24s %11.2fx %13.2fx\n", l, gt / bt, gm / bm}'
 done
+
+# The game on a Wayland desktop (weston), natively and through XWayland, side by side in one run.
+wayland_rows() {
+  scripts/ensure-packages.sh weston xwayland qt6-wayland xvfb x11-utils >/dev/null
+  # shellcheck source=../scripts/wayland-session.sh
+  source scripts/wayland-session.sh
+  start_weston
+  trap 'stop_weston; kill $xvfb 2>/dev/null || true' EXIT
+  on_wayland() {  # ENV... -> milliseconds to the first paint and peak KiB, as measure does
+    local start out
+    start=$(date +%s%N)
+    # Qt 6.4 can hang while it lets go of a Wayland display, after the report is out.
+    out=$(timeout 30 env "$@" DOKASUKA2_EXIT_WHEN_SHOWN=1 build/default/dokasuka2 || true)
+    echo "$(( ($(sed -n 's/.*shown_ns=\([0-9]*\).*/\1/p' <<<"$out") - start) / 1000 ))" \
+      "$(sed -n 's/.*peak_kib=\([0-9]*\).*/\1/p' <<<"$out")"
+  }
+  # XWayland starts with its first client: let that be neither of the measured runs.
+  on_wayland DISPLAY="$XWAYLAND_DISPLAY" >/dev/null
+  local x_t=() x_m=() w_t=() w_m=() t m
+  for _ in $(seq "$1"); do
+    read -r t m < <(on_wayland DISPLAY="$XWAYLAND_DISPLAY"); x_t+=("$t"); x_m+=("$m")
+    read -r t m < <(on_wayland -u DISPLAY); w_t+=("$t"); w_m+=("$m")
+  done
+  stop_weston
+  local xt xm wt wm
+  xt=$(printf '%s\n' "${x_t[@]}" | median); xm=$(printf '%s\n' "${x_m[@]}" | median)
+  wt=$(printf '%s\n' "${w_t[@]}" | median); wm=$(printf '%s\n' "${w_m[@]}" | median)
+  printf '\non weston %s, runs: %d each, alternating, medians\n' \
+    "$(weston --version | awk '{print $2}')" "$1"
+  awk -v xt="$xt" -v xm="$xm" -v wt="$wt" -v wm="$wm" 'BEGIN {
+    printf "%-24s %9.1f ms %10.1f MiB\n", "title, XWayland", xt / 1000, xm / 1024
+    printf "%-24s %9.1f ms %10.1f MiB\n", "title, native Wayland", wt / 1000, wm / 1024
+    printf "%-24s %11.2fx %13.2fx\n", "native / XWayland", wt / xt, wm / xm
+  }'
+}
+wayland_rows "$runs"

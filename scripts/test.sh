@@ -20,13 +20,14 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j2
 
-scripts/test-fuzz.sh
-scripts/test-e2e-x11.sh
-scripts/test-web.sh
-
 echo "== formatting"
 git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'tools/*.cpp' 'web/*.cpp' 'fuzz/*.cpp' \
   | xargs clang-format --dry-run --Werror
 echo "formatting clean"
 
+# Stages with their own set-up, each bounded in time.
+scripts/test-fuzz.sh
+scripts/test-e2e-x11.sh
+scripts/test-wayland.sh
 scripts/test-packaging.sh
+scripts/test-web.sh

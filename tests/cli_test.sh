@@ -93,6 +93,30 @@ check "streamed answer" "250 state unloaded|250 forms Form1*" "$state|$forms"
 exec {game[1]}>&-
 wait "$game_PID"; check "streamed status" 0 $?
 
+# Where no window system starts, the game says so in one line of its own and fails, instead of
+# Qt's abort and its screenful of advice. An X display is tried first where one is named.
+while IFS='|' read -r name settings; do
+  # shellcheck disable=SC2086  # the settings are words for env
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$tmp" \
+    DOKASUKA2_EXIT_WHEN_SHOWN=1 $settings "$bin" >/dev/null 2>"$tmp/err"
+  check "$name: status" 1 $?
+  check "$name: one line" 1 "$(wc -l <"$tmp/err")"
+  check "$name: the game's words" "dokasuka2: cannot open a window" "$(cut -c1-31 "$tmp/err")"
+done <<'EOF'
+no such platform plugin|QT_QPA_PLATFORM=nonexistent
+no display at all|
+Wayland session without its compositor|XDG_SESSION_TYPE=wayland
+X display not there|DISPLAY=:49
+Wayland display not there|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=dokasuka-test-gone
+neither X nor Wayland there|DISPLAY=:49 WAYLAND_DISPLAY=dokasuka-test-gone
+EOF
+# The player's own choice of platform wins over an X display.
+env -u WAYLAND_DISPLAY DISPLAY=:49 QT_QPA_PLATFORM=offscreen DOKASUKA2_EXIT_WHEN_SHOWN=1 \
+  XDG_DATA_HOME="$tmp/data" "$bin" \
+  >"$tmp/out" 2>/dev/null
+check "chosen platform: status" 0 $?
+grep -q '^shown_ns=' "$tmp/out"; check "chosen platform: window shown" 0 $?
+
 # Every game in the windows is kept as its log; --continue plays the last unfinished one on.
 live() {  # DATA_HOME ARGS...: the game in windows nobody sees, its own messages filtered out
   local data=$1

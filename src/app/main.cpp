@@ -1,10 +1,14 @@
 // dokasuka2: the game, or a scripted run of it.
 #include <QApplication>
 #include <QFile>
+#include <QList>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +32,76 @@ int usageError(const std::string& message) {
   return 2;
 }
 
+// On a desktop that has both, XWayland lets the window manager honour where the game places its
+// windows and keep message boxes over the window they belong to; a native Wayland client can place
+// nothing. So an X display wins, Wayland serves where there is none, and the player's own choice
+// of platform wins over both.
+//
+// Natively on Wayland, Qt draws its own title bars only through its GL buffer integration, which
+// brings Mesa and LLVM into a game that paints everything with the raster engine: more than twice
+// the memory. So the windows go without Qt's title bars (a compositor that frames windows itself
+// still frames them) unless the player asks for them.
+void choosePlatform() {
+  if (qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
+    qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+  }
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+    return;
+  }
+  qputenv("QT_QPA_PLATFORM",
+          qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "xcb;wayland");
+}
+
+// When no window system can be opened Qt aborts with a screenful of advice; the player gets one
+// line instead and a plain failure status. Qt's remarks made while it starts are held back until
+// it has started, so that they do not pile up in front of that line.
+struct PendingMessage {
+  QtMsgType type;
+  QString text;
+};
+// The Wayland plugin already has its event thread while it starts, and it may remark too.
+std::mutex startupMutex;
+std::optional<QList<PendingMessage>> pendingMessages;
+QtMessageHandler messagesAfterStart = nullptr;
+
+void holdStartupMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  {
+    const std::lock_guard lock(startupMutex);
+    if (pendingMessages && type == QtFatalMsg) {
+      const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+      std::fprintf(stderr,
+                   "dokasuka2: cannot open a window: Qt's platform%s%s%s did not start (it needs "
+                   "an X display, or a Wayland one with qt6-wayland installed)\n",
+                   platform.isEmpty() ? "" : " \"", platform.constData(),
+                   platform.isEmpty() ? "" : "\"");
+      std::_Exit(1);
+    }
+    if (pendingMessages) {
+      pendingMessages->append({type, text});
+      return;
+    }
+  }
+  qt_message_output(type, context, text);  // raced the release: the handler is back already
+}
+
+void releaseStartupMessages() {
+  QList<PendingMessage> held;
+  {
+    const std::lock_guard lock(startupMutex);
+    qInstallMessageHandler(messagesAfterStart);
+    held = std::move(*pendingMessages);
+    pendingMessages.reset();
+  }
+  for (const PendingMessage& m : held) qt_message_output(m.type, QMessageLogContext(), m.text);
+}
+
+void guardPlatformStart() {
+  pendingMessages.emplace();
+  messagesAfterStart = qInstallMessageHandler(holdStartupMessages);
+  // Runs inside QApplication's constructor, once the platform is up.
+  qAddPreRoutine(releaseStartupMessages);
+}
+
 int runReplay(std::istream& in, const std::string& name, const std::string& shotsDir,
               const std::string& shotScale, int& argc, char** argv) {
   // Pictures of the windows need Qt, but never a display.
@@ -37,6 +111,7 @@ int runReplay(std::istream& in, const std::string& name, const std::string& shot
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Set whatever the environment says, so that shots are the same on every desktop.
     qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(shotScale));
+    guardPlatformStart();
     app = std::make_unique<QApplication>(argc, argv);
     shots = view::makeShotWriter(shotsDir);
   }
@@ -131,5 +206,7 @@ int main(int argc, char** argv) {
     std::istringstream script(walkthrough.readAll().toStdString());
     return runReplay(script, "walkthrough.txt", shotsDir, shotScale, argc, argv);
   }
+  choosePlatform();
+  guardPlatformStart();
   return view::play(argc, argv, recordPath, continueGame);
 }

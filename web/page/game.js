@@ -724,18 +724,25 @@
         case 'move':
           push(`move ${form} ${args[1]} ${args[2]}`);
           break;
-        case 'path':
-          for (let i = 1; i + 3 < args.length + 1; i += 2) {
-            const [x1, y1, x2, y2] = args.slice(i, i + 4).map(Number);
-            if (Number.isNaN(x2)) break;
-            const steps = Math.max(1, Math.ceil(Math.max(Math.abs(x2 - x1), Math.abs(y2 - y1)) / TWIPS));
-            for (let s = 1; s <= steps; ++s) {
-              const x = Math.round(x1 + ((x2 - x1) * s) / steps);
-              const y = Math.round(y1 + ((y2 - y1) * s) / steps);
-              push(`move ${form} ${x} ${y}`);
+        case 'path': {
+          // As a replay walks it: the first point, then one pixel a step along each segment,
+          // only the steps that lie on the form.
+          const w = windows.all.get(form);
+          if (!w) break;
+          const p = args.slice(1).map(Number);
+          const inside = (x, y) => x >= 0 && y >= 0 && x < w.design.width && y < w.design.height;
+          push(`move ${form} ${p[0]} ${p[1]}`);
+          for (let i = 2; i + 1 < p.length; i += 2) {
+            const [x0, y0, x1, y1] = [p[i - 2], p[i - 1], p[i], p[i + 1]];
+            const steps = Math.ceil(Math.max(Math.abs(x1 - x0), Math.abs(y1 - y0)) / TWIPS);
+            for (let step = 1; step <= steps; ++step) {
+              const x = x0 + Math.trunc(((x1 - x0) * step) / steps);
+              const y = y0 + Math.trunc(((y1 - y0) * step) / steps);
+              if (inside(x, y)) push(`move ${form} ${x} ${y}`);
             }
           }
           break;
+        }
         case 'type':
           push(`type ${args[0]} ${args[1] || ''}`);
           break;
