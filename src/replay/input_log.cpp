@@ -22,8 +22,6 @@ namespace {
 constexpr const char* kLogPrefix = "game-";
 constexpr const char* kLogSuffix = ".txt";
 constexpr const char* kPutAsideSuffix = ".txt.bad";
-constexpr const char* kHeaderStart = "# dokasuka2 ";
-constexpr const char* kHeaderEnd = " game log";
 
 bool endsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -70,30 +68,6 @@ std::optional<std::string> readAll(const fs::path& path) {
   return text.str();
 }
 
-// The last whole line of `script` (which ends in a line break), without surrounding blanks.
-std::string lastLine(const std::string& script) {
-  std::size_t end = script.size();
-  while (end > 0 && (script[end - 1] == '\n' || script[end - 1] == '\r' || script[end - 1] == ' ' ||
-                     script[end - 1] == '\t')) {
-    --end;
-  }
-  const std::size_t begin = script.rfind('\n', end == 0 ? 0 : end - 1);
-  std::string line = script.substr(begin == std::string::npos ? 0 : begin + 1,
-                                   end - (begin == std::string::npos ? 0 : begin + 1));
-  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.erase(0, 1);
-  return line;
-}
-
-// Whether a log holds any of the player's input, or only comments.
-bool hasInput(const std::string& script) {
-  std::istringstream lines(script);
-  for (std::string line; std::getline(lines, line);) {
-    const auto first = line.find_first_not_of(" \t\r");
-    if (first != std::string::npos && line[first] != '#') return true;
-  }
-  return false;
-}
-
 // A name no log of this directory has yet: the start time, then the process.
 fs::path newLogName(const fs::path& directory) {
   const std::time_t now = std::time(nullptr);
@@ -110,17 +84,6 @@ fs::path newLogName(const fs::path& directory) {
 }
 
 }  // namespace
-
-const char* const kLogFinished = "# finished";
-
-const std::string& gameVersion() {
-  static const std::string version = DOKASUKA_VERSION;
-  return version;
-}
-
-std::string logHeader(const std::string& version) {
-  return std::string(kHeaderStart) + version + kHeaderEnd;
-}
 
 fs::path logDirectory() {
   if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
@@ -159,48 +122,6 @@ FileLock::~FileLock() {
 }
 
 // ---------------------------------------------------------------------------------------------
-
-LogCheck checkLog(const std::string& text, const Replay::Installer& install) {
-  LogCheck check;
-  const std::size_t firstBreak = text.find('\n');
-  std::string header = text.substr(0, firstBreak);
-  if (!header.empty() && header.back() == '\r') header.pop_back();
-  if (text.empty()) {
-    check.problem = "it is empty";
-    return check;
-  }
-  if (firstBreak == std::string::npos || !startsWith(header, kHeaderStart) ||
-      !endsWith(header, kHeaderEnd) || !isUtf8(header)) {
-    check.problem = "it is not a game log of dokasuka2";
-    return check;
-  }
-  const std::size_t start = std::string(kHeaderStart).size();
-  const std::string version =
-      header.substr(start, header.size() - start - std::string(kHeaderEnd).size());
-  if (version != gameVersion()) {
-    check.problem = "it was written by version " + version + ", this is " + gameVersion();
-    return check;
-  }
-  // A line being written when the process was killed is input the game never saw whole.
-  const std::size_t lastBreak = text.rfind('\n');
-  check.script = text.substr(0, lastBreak + 1);
-  check.cutOff = check.script.size() != text.size();
-
-  std::istringstream script(check.script);
-  std::ostringstream nowhere;
-  Replay dryRun(script, nowhere, "line", install);
-  dryRun.setClockLimit(kLogClockLimit);
-  const Outcome outcome = dryRun.run();
-  if (outcome.status != 0) {
-    check.problem = outcome.error;
-    check.script.clear();
-    return check;
-  }
-  check.verdict = dryRun.runtime().ended() || lastLine(check.script) == kLogFinished
-                      ? LogCheck::Verdict::Finished
-                      : LogCheck::Verdict::Continue;
-  return check;
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -280,9 +201,9 @@ Continuation findContinuation(const fs::path& directory, const Replay::Installer
       check.problem = "it cannot be read";
     }
     // A game killed before the player did anything is no game to go back to; an older one may be.
-    if (check.verdict == LogCheck::Verdict::Continue && !hasInput(check.script)) continue;
+    if (check.verdict == LogCheck::Verdict::Continue && !check.played) continue;
     if (check.verdict == LogCheck::Verdict::Finished) {
-      if (lastLine(check.script) != kLogFinished) {
+      if (!check.marked) {
         std::ofstream mark(path, std::ios::binary | std::ios::app);
         mark << kLogFinished << '\n';
       }

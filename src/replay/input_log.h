@@ -10,20 +10,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "replay/log_check.h"
 #include "replay/replay.h"
 
 namespace replay {
-
-// The version the logs name in their first line.
-const std::string& gameVersion();
-// The first and last lines of a log.
-std::string logHeader(const std::string& version);
-extern const char* const kLogFinished;
 
 // $XDG_DATA_HOME/dokasuka2, else ~/.local/share/dokasuka2 (empty when neither can be told).
 std::filesystem::path logDirectory();
@@ -44,23 +38,6 @@ class FileLock {
   explicit FileLock(int fd) : fd_(fd) {}
   int fd_ = -1;
 };
-
-// What a log holds, read without touching the game.
-struct LogCheck {
-  enum class Verdict { Continue, Finished, Bad };
-  Verdict verdict = Verdict::Bad;
-  std::string problem;  // for Bad: what is wrong, in one line
-  std::string script;   // its whole lines: what a continued game replays
-  bool cutOff = false;  // the last line was cut off, and is left out
-};
-
-// How far a log may move the clock. A log is the game's own record of real time, and a game left
-// open for a week is still the player's game: no day's limit as for scripts of unknown origin.
-constexpr core::Micros kLogClockLimit = std::numeric_limits<core::Micros>::max();
-
-// Reads a log's text and carries it out on a throwaway game on the virtual clock, so that a log
-// that does not apply is found before anything of it reaches the player's game.
-LogCheck checkLog(const std::string& text, const Replay::Installer& install = {});
 
 // The log being written.
 class InputLog {

@@ -9,7 +9,6 @@
 #include <climits>
 
 #include "core/screen.h"
-#include "replay/input_log.h"
 #include "replay/script.h"
 
 namespace view {
@@ -19,10 +18,6 @@ using core::Micros;
 using core::MsgBoxResult;
 
 namespace {
-
-// Beyond this the process has stood still (stopped, swapped out): the timers tick once each
-// rather than in a burst of every tick they missed.
-constexpr Micros kLongStall = 1'000'000;
 
 Micros monotonicMicros() {
   using namespace std::chrono;
@@ -42,28 +37,22 @@ std::optional<core::MouseButton> toRuntime(Qt::MouseButton button) {
   }
 }
 
-std::string controlName(const core::Control& c) { return c.form().name() + "." + c.name(); }
-
-std::string at(const core::Form& form, QPoint twips) {
-  return form.name() + " " + std::to_string(twips.x()) + " " + std::to_string(twips.y());
-}
-
-bool handlesMouseMove(const core::Form& form) {
-  for (const auto& c : form.controls()) {
-    if (form.handles(c->name(), Event::MouseMove)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 Game::Game(GameOptions options)
-    : options_(std::move(options)), runtime_(std::make_unique<core::Runtime>(*this)) {
+    : options_(std::move(options)),
+      runtime_(std::make_unique<core::Runtime>(*this)),
+      live_(
+          *runtime_, logical_, [this] { return options_.clock(); },
+          [this](const std::string& text) { write(text); }) {
   if (!options_.clock) {
     const Micros start = monotonicMicros();
     options_.clock = [start] { return monotonicMicros() - start; };
   }
-  if (options_.record != nullptr) recorder_ = std::make_unique<replay::Recorder>(*options_.record);
+  if (options_.record != nullptr) {
+    recorder_ = std::make_unique<replay::Recorder>(*options_.record);
+    live_.addRecorder(*recorder_);
+  }
   wakeTimer_.setSingleShot(true);
   wakeTimer_.setTimerType(Qt::PreciseTimer);
   connect(&wakeTimer_, &QTimer::timeout, this, [this] { wake(); });
@@ -85,40 +74,25 @@ Game::~Game() {
 }
 
 void Game::start(const std::string& firstForm) {
-  if (options_.log != nullptr) log_ = std::make_unique<replay::Recorder>(*options_.log, "");
+  if (options_.log != nullptr) {
+    log_ = std::make_unique<replay::Recorder>(*options_.log, "");
+    live_.addRecorder(*log_);
+  }
   runtime_->start(firstForm);
 }
 
 void Game::resume(std::istream& log, const std::string& firstForm) {
-  replay::Executor executor(log, *runtime_, logical_, [this](const std::string& text) {
-    if (options_.transcript == nullptr) return;
-    *options_.transcript << logical_ / 1000 << ' ' << text << '\n';
-  });
-  executor.setClockLimit(replay::kLogClockLimit);
-  executor_ = &executor;
-  try {
-    runtime_->start(firstForm);
-    while (executor_ != nullptr && !runtime_->ended() && executor.step()) {
-    }
-  } catch (...) {
-    executor_ = nullptr;
-    throw;
-  }
-  goLive();
+  live_.resume(log, firstForm, [this] { goLive(); });
 }
 
 // The game is back where its log left off: from here on the player plays it.
 void Game::goLive() {
-  if (executor_ == nullptr) return;
-  executor_ = nullptr;
-  offset_ = logical_ - options_.clock();
-  if (options_.log != nullptr)
+  if (options_.log != nullptr) {
     log_ = std::make_unique<replay::Recorder>(*options_.log, "", logical_);
-  if (runtime_->ended()) return;
-  for (core::Form* form : shownWhileReplaying_) {
-    if (form->visible()) formShown(*form);
+    live_.addRecorder(*log_);
   }
-  shownWhileReplaying_.clear();
+  if (runtime_->ended()) return;
+  for (core::Form* form : live_.takeShown()) formShown(*form);
   // The boxes opened while there were no windows yet: the first belongs to the front window.
   for (MessageBox* box : boxes_) {
     if (box->parentWidget() == nullptr) box->setParent(frontWindow(), box->windowFlags());
@@ -135,41 +109,14 @@ FormWindow* Game::window(const std::string& form) const {
   return nullptr;
 }
 
-Micros Game::clock() const { return options_.clock() + offset_; }
+Micros Game::clock() const { return live_.clock(); }
 
 // ---------------------------------------------------------------------------------------------
-// Time. The runtime sees one instant per piece of work: a timer tick happens at the instant it
-// was due, an input at the instant it arrived. Ticks that fell due before an input run first.
-// So a recording of the input replays to the same transcript, and a tick's lateness on a busy
-// desktop changes neither the order of events nor the times they are written down with.
-
-void Game::catchUp(Micros upTo) {
-  while (!runtime_->ended()) {
-    const auto due = runtime_->nextDue();
-    if (!due || *due > upTo) break;
-    if (upTo - *due > kLongStall) {
-      logical_ = std::max(logical_, upTo);
-      runtime_->runDueTimers();
-      break;
-    }
-    logical_ = std::max(logical_, *due);
-    if (!runtime_->runNextTimer()) break;
-  }
-}
-
-bool Game::beginInput() {
-  if (runtime_->ended()) return false;
-  const auto boxes = runtime_->messageBoxCount();
-  const Micros arrived = clock();
-  catchUp(arrived);
-  // A box that a tick opened and the player closed meanwhile took this input with it.
-  if (runtime_->ended() || runtime_->messageBoxCount() != boxes) return false;
-  logical_ = std::max(logical_, arrived);
-  return true;
-}
+// Time: the live input runs the timers that fell due before each input (see LiveInput); the
+// wake-up timer runs those that fall due in between.
 
 void Game::wake() {
-  catchUp(clock());
+  live_.wake();
   armWake();
 }
 
@@ -179,7 +126,7 @@ void Game::wakeAt(std::optional<Micros> when) {
 }
 
 void Game::armWake() {
-  if (executor_ != nullptr) return;  // the script moves the clock
+  if (live_.replaying()) return;  // the log moves the clock
   if (!wakeAt_ || runtime_->ended()) {
     wakeTimer_.stop();
     return;
@@ -194,13 +141,13 @@ void Game::armWake() {
 
 MsgBoxResult Game::runMessageBox(const std::string& text) {
   if (runtime_->ended()) return MsgBoxResult::Closed;
-  press_.reset();  // its release goes to the box
+  live_.messageBoxOpening();
   MessageBox box(QString::fromStdString(text), owner());
   QEventLoop loop;
   std::optional<MsgBoxResult> answer;
   box.setOnAnswer([&](MsgBoxResult result) {
-    if (answer || boxes_.empty() || boxes_.back() != &box || !beginInput()) return;
-    record(result == MsgBoxResult::Ok ? "ok" : "close msgbox");
+    if (answer || boxes_.empty() || boxes_.back() != &box || !live_.beginInput()) return;
+    live_.answered(result);
     answer = result;
     loop.quit();
   });
@@ -213,11 +160,10 @@ MsgBoxResult Game::runMessageBox(const std::string& text) {
       game.boxes_.pop_back();
     }
   } pop{*this};
-  if (executor_ != nullptr) {
+  if (live_.replaying()) {
     // Being brought back: the log says what the player did while this box was open, unless it
-    // ends here, and then the player answers it.
-    if (auto result = executor_->runMessageBox(text)) return *result;
-    goLive();
+    // ends here, and then the game goes live and the player answers it.
+    if (auto result = live_.replayMessageBox(text)) return *result;
   } else {
     showBox(box);
   }
@@ -288,11 +234,7 @@ void Game::toFront(core::Form& form) {
 }
 
 void Game::formShown(core::Form& form) {
-  if (executor_ != nullptr) {
-    std::erase(shownWhileReplaying_, &form);
-    shownWhileReplaying_.push_back(&form);
-    return;
-  }
+  if (live_.deferShown(form)) return;
   FormWindow& w = ensureWindow(form);
   toFront(form);
   w.syncAll();  // a form loaded anew starts from its design
@@ -309,7 +251,7 @@ void Game::formShown(core::Form& form) {
 }
 
 void Game::formRaised(core::Form& form) {
-  if (executor_ != nullptr) return formShown(form);
+  if (live_.deferShown(form)) return;
   auto it = windows_.find(&form);
   if (it == windows_.end()) return;
   toFront(form);
@@ -318,8 +260,7 @@ void Game::formRaised(core::Form& form) {
 }
 
 void Game::formUnloaded(core::Form& form) {
-  std::erase(shownWhileReplaying_, &form);
-  if (press_ && press_->form == &form) press_.reset();
+  live_.formUnloaded(form);
   stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), &form), stacking_.end());
   auto it = windows_.find(&form);
   if (it == windows_.end()) return;
@@ -336,12 +277,8 @@ void Game::controlChanged(core::Form& form, const std::string& control) {
 }
 
 void Game::programEnded() {
-  // The time that led up to the end, so that the script plays the game to its end too.
-  for (auto* r : {recorder_.get(), log_.get()}) {
-    if (r != nullptr) r->at(logical_);
-  }
+  live_.programEnded();
   wakeTimer_.stop();
-  press_.reset();
   // We may be deep inside handlers and message boxes: every nested loop returns, and the
   // runtime unwinds the handlers above them.
   for (QEventLoop* loop : loops_) loop->quit();
@@ -353,118 +290,38 @@ void Game::programEnded() {
 // ---------------------------------------------------------------------------------------------
 // Input
 
-void Game::record(const std::string& command) {
-  if (command.empty()) return;
-  for (auto* r : {recorder_.get(), log_.get()}) {
-    if (r == nullptr) continue;
-    r->at(logical_);
-    r->line(command);
-  }
-}
-
-void Game::input(const std::string& command, const std::optional<core::Ignored>& outcome) {
-  if (!outcome || command.empty() || options_.transcript == nullptr) return;
-  *options_.transcript << logical_ / 1000 << " ignored " << command << " (" << outcome->reason
-                       << ")\n";
-  options_.transcript->flush();
-}
-
 void Game::pressed(core::Form& form, QPoint twips, Qt::MouseButton button) {
-  press_.reset();
-  const auto which = toRuntime(button);
-  if (!which || !beginInput()) return;
-  core::Control* target = runtime_->hitTest(form, twips.x(), twips.y());
-  const bool down = target != nullptr && form.handles(target->name(), Event::MouseDown);
-  const bool click = target != nullptr && form.handles(target->name(), Event::Click);
-  std::string command;
-  if (button != Qt::LeftButton) {
-    if (down) {
-      command = "down " + controlName(*target) + (button == Qt::RightButton ? " right" : " middle");
-    }
-    record(command);
-    input(command, runtime_->mouseDown(form, twips.x(), twips.y(), *which));
-    return;
-  }
-  // A control that answers only the press is written down now, as a click: its release makes
-  // no difference. Any other waits for its release, which decides.
-  const bool writtenNow = down && !click;
-  if (writtenNow) command = "click " + at(form, twips);
-  record(command);
-  const auto boxes = runtime_->messageBoxCount();
-  input(command, runtime_->mouseDown(form, twips.x(), twips.y(), *which));
-  if (target != nullptr && runtime_->messageBoxCount() == boxes && !runtime_->ended() &&
-      form.visible()) {
-    press_ = Press{&form, target, writtenNow};
-  }
+  live_.pressed(form, twips.x(), twips.y(), toRuntime(button));
 }
 
 void Game::released(core::Form& form, QPoint twips, Qt::MouseButton button) {
-  if (button != Qt::LeftButton || !press_ || press_->form != &form) return;
-  const Press press = *press_;
-  press_.reset();
-  if (!beginInput()) return;
-  core::Control* target = runtime_->hitTest(form, twips.x(), twips.y());
-  if (target != press.control) {
-    // Released elsewhere: no click. The press had its MouseDown; a script can only say so now.
-    if (!press.writtenNow && form.handles(press.control->name(), Event::MouseDown)) {
-      record("down " + controlName(*press.control) + " left");
-    }
-    return;
-  }
-  std::string command;
-  if (!press.writtenNow && (form.handles(target->name(), Event::Click) ||
-                            form.handles(target->name(), Event::MouseDown))) {
-    command = "click " + at(form, twips);
-  }
-  record(command);
-  input(command, runtime_->mouseUp(form, twips.x(), twips.y()));
+  live_.released(form, twips.x(), twips.y(), toRuntime(button));
 }
 
-void Game::moved(core::Form& form, QPoint twips) {
-  if (!beginInput()) return;
-  // Only where something listens, or recordings would be mostly pointer noise.
-  const std::string command = handlesMouseMove(form) ? "move " + at(form, twips) : "";
-  record(command);
-  input(command, runtime_->mouseMove(form, twips.x(), twips.y()));
-}
+void Game::moved(core::Form& form, QPoint twips) { live_.moved(form, twips.x(), twips.y()); }
 
-void Game::keyed(core::Control& button, bool enter) {
-  if (!beginInput()) return;
-  const std::string command = "key " + controlName(button) + (enter ? " enter" : " space");
-  record(command);
-  input(command, runtime_->pressKey(button));
-}
+void Game::keyed(core::Control& button, bool enter) { live_.keyed(button, enter); }
 
 void Game::typed(core::Control& textBox, const std::string& text) {
-  auto refresh = [&] {
-    if (FormWindow* w = window(textBox.form().name())) w->syncControl(textBox.name());
-  };
-  if (!beginInput()) return refresh();
-  const std::string command = "type " + controlName(textBox) + " " + replay::Recorder::text(text);
-  record(command);
-  const auto outcome = runtime_->typeText(textBox, text);
-  input(command, outcome);
-  if (outcome) refresh();  // the box keeps what the runtime holds
+  if (live_.typed(textBox, text)) return;
+  // Refused: the box shows what the runtime holds.
+  if (FormWindow* w = window(textBox.form().name())) w->syncControl(textBox.name());
 }
 
-void Game::closeBox(core::Form& form) {
-  if (!beginInput()) return;
-  const std::string command = "close " + form.name();
-  record(command);
-  input(command, runtime_->closeRequest(form));
-}
+void Game::closeBox(core::Form& form) { live_.closeRequested(form); }
 
 // ---------------------------------------------------------------------------------------------
 // Transcript
 
+void Game::write(const std::string& text) {
+  if (options_.transcript == nullptr) return;
+  *options_.transcript << logical_ / 1000 << ' ' << text << '\n';
+  options_.transcript->flush();
+}
+
 void Game::trace(const core::TraceEvent& e) {
   using T = core::TraceEvent::Type;
-  // A box that a tick opens stops a replayed wait: the script waits up to it on a line of its own.
-  if (e.type == T::MsgBox) {
-    for (auto* r : {recorder_.get(), log_.get()}) {
-      if (r != nullptr) r->at(logical_);
-    }
-  }
+  if (e.type == T::MsgBox) live_.messageBoxTraced();
   std::ostream* out = options_.transcript;
   if (out == nullptr) return;
   *out << logical_ / 1000 << ' ';

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/runtime.h"
+#include "replay/live_input.h"
 #include "replay/recorder.h"
 #include "replay/replay.h"
 #include "view_qt/form_window.h"
@@ -87,44 +88,27 @@ class Game final : public QObject, public core::Host, public FormInput {
   void closeBox(core::Form& form) override;
 
  private:
-  bool beginInput();
   void goLive();
   void showBox(MessageBox& box);
-  void catchUp(core::Micros upTo);
   void armWake();
-  void input(const std::string& command, const std::optional<core::Ignored>& outcome);
-  void record(const std::string& command);
+  void write(const std::string& text);
   void trace(const core::TraceEvent& event);
   FormWindow& ensureWindow(core::Form& form);
   void toFront(core::Form& form);
   void focusWindowChanged(QWindow* focused);
 
-  struct Press {
-    core::Form* form;
-    core::Control* control;
-    bool writtenNow;  // written to the script as a click when it was pressed
-  };
-
   GameOptions options_;
   std::unique_ptr<core::Runtime> runtime_;
+  core::Micros logical_ = 0;
+  replay::LiveInput live_;
   std::unique_ptr<replay::Recorder> recorder_;
   std::unique_ptr<replay::Recorder> log_;
-  // While a continued game is being brought back: its script, and the forms shown meanwhile,
-  // front-most last, for the windows that open once it is back.
-  replay::Executor* executor_ = nullptr;
-  std::vector<core::Form*> shownWhileReplaying_;
   std::map<core::Form*, std::unique_ptr<FormWindow>> windows_;
   std::vector<core::Form*> stacking_;  // visible forms, the front-most last
   std::vector<MessageBox*> boxes_;
   std::vector<QEventLoop*> loops_;
   QTimer wakeTimer_;
   std::optional<core::Micros> wakeAt_;
-  core::Micros origin_ = 0;
-  // Added to the clock of the options, so that a continued game's clock goes on from where its
-  // log left off.
-  core::Micros offset_ = 0;
-  core::Micros logical_ = 0;
-  std::optional<Press> press_;
 };
 
 }  // namespace view
