@@ -23,6 +23,9 @@
 #include "core/numeric.h"
 #include "core/runtime.h"
 #include "core/screen.h"
+#include "replay/live_input.h"
+#include "replay/log_check.h"
+#include "replay/recorder.h"
 #include "replay/replay.h"
 #include "replay/script.h"
 
@@ -31,8 +34,8 @@
 
 // clang-format off
 EM_JS(double, page_clock_ms, (), { return Module.page.clockMs(); });
-EM_ASYNC_JS(int, page_next_input, (double wakeAtMs), {
-  return await Module.page.nextInput(wakeAtMs);
+EM_ASYNC_JS(int, page_next_input, (double wakeInMs), {
+  return await Module.page.nextInput(wakeInMs);
 });
 EM_JS(char*, page_take_input, (), {
   const text = Module.page.takeInput();
@@ -50,6 +53,8 @@ EM_JS(void, page_box_closed, (), { Module.page.boxClosed(); });
 EM_JS(void, page_ended, (), { Module.page.ended(); });
 EM_JS(void, page_transcript, (const char* line), { Module.page.transcript(UTF8ToString(line)); });
 EM_JS(void, page_record, (const char* line), { Module.page.record(UTF8ToString(line)); });
+EM_JS(void, page_live, (), { Module.page.live(); });
+EM_JS(void, page_continue_failed, (const char* why), { Module.page.continueFailed(UTF8ToString(why)); });
 // clang-format on
 
 namespace web {
@@ -59,10 +64,6 @@ using core::Micros;
 using core::MsgBoxResult;
 
 namespace {
-
-// Beyond this the page has stood still (a background tab, a laptop asleep): the timers tick
-// once each rather than in a burst of every tick they missed.
-constexpr Micros kLongStall = 1'000'000;
 
 std::string jsonText(const std::string& text) {
   std::string out = "\"";
@@ -164,40 +165,6 @@ std::string formJson(const core::Form& form) {
   return o.str();
 }
 
-std::string controlName(const core::Control& c) { return c.form().name() + "." + c.name(); }
-
-std::string at(const core::Form& form, int x, int y) {
-  return form.name() + " " + std::to_string(x) + " " + std::to_string(y);
-}
-
-bool handlesMouseMove(const core::Form& form) {
-  for (const auto& c : form.controls()) {
-    if (form.handles(c->name(), Event::MouseMove)) return true;
-  }
-  return false;
-}
-
-// "250", "15.625": milliseconds with up to three decimals, as `wait` reads them.
-std::string millis(Micros micros) {
-  std::string s = std::to_string(micros / 1000);
-  if (const auto fraction = micros % 1000; fraction != 0) {
-    std::string digits = std::to_string(1000 + fraction).substr(1);
-    while (digits.back() == '0') digits.pop_back();
-    s += '.' + digits;
-  }
-  return s;
-}
-
-// The script has no way to write a line break inside a text, so line breaks become blanks.
-std::string scriptText(const std::string& text) {
-  std::string flat;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    flat += text[i] == '\n' || text[i] == '\r' ? ' ' : text[i];
-  }
-  return replay::quote(flat);
-}
-
 std::optional<core::MouseButton> buttonNamed(const std::string& word) {
   if (word == "left") return core::MouseButton::Left;
   if (word == "right") return core::MouseButton::Right;
@@ -205,28 +172,66 @@ std::optional<core::MouseButton> buttonNamed(const std::string& word) {
   return std::nullopt;
 }
 
+Micros pageClock() { return static_cast<Micros>(std::llround(page_clock_ms() * 1000)); }
+
+// The lines of the game's log, handed to the page one whole line at a time: it keeps them in
+// its storage as they come.
+class PageLines final : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (traits_type::to_char_type(c) == '\n') {
+      page_record(line_.c_str());
+      line_.clear();
+    } else {
+      line_ += traits_type::to_char_type(c);
+    }
+    return c;
+  }
+
+ private:
+  std::string line_;
+};
+
 }  // namespace
 
 // The page's input arrives as one line each, in the words the page writes (page/game.js):
 //   press FORM X Y BUTTON | release FORM X Y BUTTON | move FORM X Y | key FORM.CONTROL enter|space
 //   type FORM.CONTROL TEXT… | close FORM | ok | closebox
-// Coordinates are client twips of the form.
+// Coordinates are client twips of the form. What the input does and how it is written down in the
+// game's log is the desktop's too (replay::LiveInput).
 class PageHost final : public core::Host {
  public:
-  PageHost() : runtime_(*this) {
+  PageHost()
+      : runtime_(*this),
+        live_(runtime_, logical_, pageClock, [this](const std::string& text) { write(text); }) {
     runtime_.setTrace([this](const core::TraceEvent& e) { trace(e); });
     core::addAllForms(runtime_);
   }
 
+  // A new game from the title, with a new log.
   void play() {
+    log_.emplace(lines_, replay::logHeader(replay::gameVersion()));
+    live_.addRecorder(*log_);
     runtime_.start("Form1");
-    while (!runtime_.ended()) pump();
+    playOn();
+  }
+
+  // The game that `script`, a checked log, played: brought back on the virtual clock, then shown
+  // as it was and played on, its log going on after the script's last line. Throws
+  // replay::ScriptError for a line that does not apply.
+  void resume(const std::string& script) {
+    std::istringstream in(script);
+    live_.resume(in, "Form1", [this] { goLive(); });
+    playOn();
   }
 
   core::Runtime& runtime() { return runtime_; }
 
-  // The recording waits up to the last thing the game did, so that a replay of it ends there too.
-  void recordUntilNow() { recordTime(); }
+  // The log waits up to the last thing the game did, so that a replay of it ends there too.
+  void recordUntilNow() {
+    if (log_) log_->at(logical_);
+  }
 
   // core::Host
   Micros now() const override { return logical_; }
@@ -234,82 +239,84 @@ class PageHost final : public core::Host {
 
   MsgBoxResult runMessageBox(const std::string& text) override {
     if (runtime_.ended()) return MsgBoxResult::Closed;
-    press_.reset();  // its release goes to the box
-    std::optional<MsgBoxResult> answer;
-    boxes_.push_back(&answer);
-    page_box_opened(text.c_str());
-    while (!answer && !runtime_.ended()) pump();
-    boxes_.pop_back();
+    live_.messageBoxOpening();
+    Box box{text, std::nullopt};
+    boxes_.push_back(&box);
+    struct Pop {
+      std::vector<Box*>& boxes;
+      ~Pop() { boxes.pop_back(); }
+    } pop{boxes_};
+    if (live_.replaying()) {
+      // Being brought back: the log says what the player did while this box was open, unless it
+      // ends here; then the game went live, with this box on the page, and the player answers.
+      if (auto result = live_.replayMessageBox(text)) return *result;
+    } else {
+      page_box_opened(text.c_str());
+    }
+    while (!box.answer && !runtime_.ended()) pump();
     page_box_closed();
-    return answer.value_or(MsgBoxResult::Closed);
+    return box.answer.value_or(MsgBoxResult::Closed);
   }
 
-  void formShown(core::Form& form) override { page_form_shown(formJson(form).c_str()); }
-  void formRaised(core::Form& form) override { page_form_raised(form.name().c_str()); }
+  void formShown(core::Form& form) override {
+    if (live_.deferShown(form)) return;
+    page_form_shown(formJson(form).c_str());
+  }
+  void formRaised(core::Form& form) override {
+    if (live_.deferShown(form)) return;
+    page_form_raised(form.name().c_str());
+  }
   void formUnloaded(core::Form& form) override {
-    if (press_ && press_->form == &form) press_.reset();
-    page_form_unloaded(form.name().c_str());
+    live_.formUnloaded(form);
+    if (!live_.replaying()) page_form_unloaded(form.name().c_str());
   }
   void controlChanged(core::Form& form, const std::string& control) override {
+    if (live_.replaying()) return;  // its window is built once the game is back
     if (const core::Control* c = form.find(control)) {
       page_control_changed(controlState(*c).c_str());
     }
   }
   void programEnded() override {
-    press_.reset();
+    live_.programEnded();
     page_ended();
   }
 
  private:
-  struct Press {
-    core::Form* form;
-    core::Control* control;
-    bool writtenNow;  // written to the script as a click when it was pressed
+  struct Box {
+    std::string text;
+    std::optional<MsgBoxResult> answer;
   };
 
-  Micros clock() const { return static_cast<Micros>(std::llround(page_clock_ms() * 1000)); }
+  void playOn() {
+    while (!runtime_.ended()) pump();
+    if (log_) log_->line(replay::kLogFinished);
+  }
+
+  // The game is back where its log left off: the page shows its windows and boxes as they are,
+  // front-most last, and the player goes on.
+  void goLive() {
+    log_.emplace(lines_, "", logical_);
+    live_.addRecorder(*log_);
+    page_live();
+    if (runtime_.ended()) return;
+    for (core::Form* form : live_.takeShown()) formShown(*form);
+    for (const Box* box : boxes_) page_box_opened(box->text.c_str());
+  }
 
   // Waits for the next input or the next due timer, and runs it.
   void pump() {
-    const double wake = wakeAt_ ? static_cast<double>(*wakeAt_) / 1000 : -1;
-    const int what = page_next_input(wake);
+    const double wakeIn =
+        wakeAt_ ? std::max(0.0, static_cast<double>(*wakeAt_ - live_.clock()) / 1000) : -1;
+    const int what = page_next_input(wakeIn);
     if (runtime_.ended()) return;
     if (what == 0) {
-      catchUp(clock());
+      live_.wake();
       return;
     }
     char* raw = page_take_input();
     const std::string input = raw;
     std::free(raw);
     handle(input);
-  }
-
-  // The runtime sees one instant per piece of work: a tick at the instant it was due, an input
-  // at the instant it arrived, with the ticks that fell due before it run first. So a recording
-  // of the input replays to the same transcript, however late a tick came on a busy page.
-  void catchUp(Micros upTo) {
-    while (!runtime_.ended()) {
-      const auto due = runtime_.nextDue();
-      if (!due || *due > upTo) break;
-      if (upTo - *due > kLongStall) {
-        logical_ = std::max(logical_, upTo);
-        runtime_.runDueTimers();
-        break;
-      }
-      logical_ = std::max(logical_, *due);
-      if (!runtime_.runNextTimer()) break;
-    }
-  }
-
-  bool beginInput() {
-    if (runtime_.ended()) return false;
-    const auto boxes = runtime_.messageBoxCount();
-    const Micros arrived = clock();
-    catchUp(arrived);
-    // A box that a tick opened and the player closed meanwhile took this input with it.
-    if (runtime_.ended() || runtime_.messageBoxCount() != boxes) return false;
-    logical_ = std::max(logical_, arrived);
-    return true;
   }
 
   void handle(const std::string& input) {
@@ -323,7 +330,7 @@ class PageHost final : public core::Host {
     core::Form* form = runtime_.find(replay::splitName(target).first);
     if (form == nullptr) return;
     if (verb == "close") {
-      closeBox(*form);
+      live_.closeRequested(*form);
       return;
     }
     if (verb == "key" || verb == "type") {
@@ -332,12 +339,13 @@ class PageHost final : public core::Host {
       if (verb == "key") {
         std::string which;
         words >> which;
-        keyed(*control, which == "enter");
+        live_.keyed(*control, which == "enter");
       } else {
         std::string text;
         std::getline(words, text, '\0');  // the rest, line breaks and all
         if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-        typed(*control, text);
+        // Refused: the box shows again what the runtime holds.
+        if (!live_.typed(*control, text)) controlChanged(*form, control->name());
       }
       return;
     }
@@ -345,123 +353,20 @@ class PageHost final : public core::Host {
     std::string button;
     words >> x >> y >> button;
     if (verb == "press") {
-      pressed(*form, x, y, button);
+      live_.pressed(*form, x, y, buttonNamed(button));
     } else if (verb == "release") {
-      released(*form, x, y, button);
+      live_.released(*form, x, y, buttonNamed(button));
     } else if (verb == "move") {
-      moved(*form, x, y);
+      live_.moved(*form, x, y);
     }
   }
 
   void answerBox(MsgBoxResult result) {
     if (boxes_.empty()) return;
-    std::optional<MsgBoxResult>* box = boxes_.back();
-    if (!beginInput() || boxes_.empty() || boxes_.back() != box) return;
-    record(result == MsgBoxResult::Ok ? "ok" : "close msgbox");
-    *box = result;
-  }
-
-  void pressed(core::Form& form, int x, int y, const std::string& buttonWord) {
-    press_.reset();
-    const auto which = buttonNamed(buttonWord);
-    if (!which || !beginInput()) return;
-    core::Control* target = runtime_.hitTest(form, x, y);
-    const bool down = target != nullptr && form.handles(target->name(), Event::MouseDown);
-    const bool click = target != nullptr && form.handles(target->name(), Event::Click);
-    std::string command;
-    if (*which != core::MouseButton::Left) {
-      if (down) command = "down " + controlName(*target) + " " + buttonWord;
-      record(command);
-      ignored(command, runtime_.mouseDown(form, x, y, *which));
-      return;
-    }
-    // A control that answers only the press is written down now, as a click: its release makes
-    // no difference. Any other waits for its release, which decides.
-    const bool writtenNow = down && !click;
-    if (writtenNow) command = "click " + at(form, x, y);
-    record(command);
-    const auto boxes = runtime_.messageBoxCount();
-    ignored(command, runtime_.mouseDown(form, x, y, *which));
-    if (target != nullptr && runtime_.messageBoxCount() == boxes && !runtime_.ended() &&
-        form.visible()) {
-      press_ = Press{&form, target, writtenNow};
-    }
-  }
-
-  void released(core::Form& form, int x, int y, const std::string& buttonWord) {
-    if (buttonWord != "left" || !press_ || press_->form != &form) return;
-    const Press press = *press_;
-    press_.reset();
-    if (!beginInput()) return;
-    core::Control* target = runtime_.hitTest(form, x, y);
-    if (target != press.control) {
-      // Released elsewhere: no click. The press had its MouseDown; a script can only say so now.
-      if (!press.writtenNow && form.handles(press.control->name(), Event::MouseDown)) {
-        record("down " + controlName(*press.control) + " left");
-      }
-      return;
-    }
-    std::string command;
-    if (!press.writtenNow && (form.handles(target->name(), Event::Click) ||
-                              form.handles(target->name(), Event::MouseDown))) {
-      command = "click " + at(form, x, y);
-    }
-    record(command);
-    ignored(command, runtime_.mouseUp(form, x, y));
-  }
-
-  void moved(core::Form& form, int x, int y) {
-    if (!beginInput()) return;
-    // Only where something listens, or recordings would be mostly pointer noise.
-    const std::string command = handlesMouseMove(form) ? "move " + at(form, x, y) : "";
-    record(command);
-    ignored(command, runtime_.mouseMove(form, x, y));
-  }
-
-  void keyed(core::Control& button, bool enter) {
-    if (!beginInput()) return;
-    const std::string command = "key " + controlName(button) + (enter ? " enter" : " space");
-    record(command);
-    ignored(command, runtime_.pressKey(button));
-  }
-
-  void typed(core::Control& textBox, const std::string& text) {
-    if (!beginInput()) {
-      controlChanged(textBox.form(), textBox.name());
-      return;
-    }
-    const std::string command = "type " + controlName(textBox) + " " + scriptText(text);
-    record(command);
-    const auto outcome = runtime_.typeText(textBox, text);
-    ignored(command, outcome);
-    if (outcome) controlChanged(textBox.form(), textBox.name());  // the box keeps what it held
-  }
-
-  void closeBox(core::Form& form) {
-    if (!beginInput()) return;
-    const std::string command = "close " + form.name();
-    record(command);
-    ignored(command, runtime_.closeRequest(form));
-  }
-
-  // The player's input as a replay script, with a wait for the time that passed before each
-  // line. A replayed wait stops where a message box opens, so the time up to each box is a wait
-  // of its own.
-  void recordTime() {
-    if (logical_ <= recorded_) return;
-    page_record(("wait " + millis(logical_ - recorded_)).c_str());
-    recorded_ = logical_;
-  }
-
-  void record(const std::string& command) {
-    if (command.empty()) return;
-    recordTime();
-    page_record(command.c_str());
-  }
-
-  void ignored(const std::string& command, const std::optional<core::Ignored>& outcome) {
-    if (!outcome || command.empty()) return;
-    write("ignored " + command + " (" + outcome->reason + ")");
+    Box* box = boxes_.back();
+    if (!live_.beginInput() || boxes_.empty() || boxes_.back() != box) return;
+    live_.answered(result);
+    box->answer = result;
   }
 
   void write(const std::string& text) {
@@ -481,7 +386,7 @@ class PageHost final : public core::Host {
         write("unload " + e.text);
         break;
       case T::MsgBox:
-        recordTime();
+        live_.messageBoxTraced();
         write("msgbox " + replay::quote(e.text));
         break;
       case T::Ok:
@@ -497,11 +402,13 @@ class PageHost final : public core::Host {
   }
 
   core::Runtime runtime_;
-  std::vector<std::optional<MsgBoxResult>*> boxes_;
-  std::optional<Micros> wakeAt_;
   Micros logical_ = 0;
-  Micros recorded_ = 0;
-  std::optional<Press> press_;
+  replay::LiveInput live_;
+  PageLines lineBuffer_;
+  std::ostream lines_{&lineBuffer_};
+  std::optional<replay::Recorder> log_;
+  std::vector<Box*> boxes_;
+  std::optional<Micros> wakeAt_;
 };
 
 namespace {
@@ -514,6 +421,18 @@ struct ReplayResult {
   int status = 0;
 } lastReplay;
 
+const char* verdictName(replay::LogCheck::Verdict verdict) {
+  switch (verdict) {
+    case replay::LogCheck::Verdict::Continue:
+      return "continue";
+    case replay::LogCheck::Verdict::Finished:
+      return "finished";
+    case replay::LogCheck::Verdict::Bad:
+      break;
+  }
+  return "bad";
+}
+
 }  // namespace
 
 }  // namespace web
@@ -521,8 +440,37 @@ struct ReplayResult {
 // What the page and the tests call.
 extern "C" {
 
-// Plays the game until it ends; asynchronous for the page (it waits for input).
+// Plays a new game until it ends; asynchronous for the page (it waits for input).
 EMSCRIPTEN_KEEPALIVE void dk_play() {
+  web::game = std::make_unique<web::PageHost>();
+  web::game->play();
+}
+
+// What the page's kept log is, as the desktop checks its logs: a dry run on a throwaway game.
+// {"verdict": "continue"|"finished"|"bad", "problem": TEXT, "script": its whole lines,
+//  "cutOff": its last line was cut off, "played": it holds input, "marked": it ends finished}
+EMSCRIPTEN_KEEPALIVE const char* dk_check_log(const char* text) {
+  static std::string answer;
+  const replay::LogCheck check = replay::checkLog(text);
+  answer = std::string("{\"verdict\":\"") + web::verdictName(check.verdict) +
+           "\",\"problem\":" + web::jsonText(check.problem) +
+           ",\"script\":" + web::jsonText(check.script) +
+           ",\"cutOff\":" + (check.cutOff ? "true" : "false") +
+           ",\"played\":" + (check.played ? "true" : "false") +
+           ",\"marked\":" + (check.marked ? "true" : "false") + "}";
+  return answer.c_str();
+}
+
+// Continues the game of a checked log (its whole lines) until it ends; asynchronous, as dk_play.
+// Should a line not apply after all, the page is told and a new game begins.
+EMSCRIPTEN_KEEPALIVE void dk_continue(const char* script) {
+  web::game = std::make_unique<web::PageHost>();
+  try {
+    web::game->resume(script);
+    return;
+  } catch (const replay::ScriptError& e) {
+    page_continue_failed(("line " + std::to_string(e.line) + ": " + e.reason).c_str());
+  }
   web::game = std::make_unique<web::PageHost>();
   web::game->play();
 }

@@ -1,6 +1,7 @@
 // The page's half of the browser host: it draws the runtime's forms as windows, turns the
-// player's mouse and keys into the runtime's input, shows message boxes, and keeps the
-// transcript and the input script of the game being played. The other half is web_host.cpp.
+// player's mouse and keys into the runtime's input, shows message boxes, keeps the transcript of
+// the game being played, and keeps its input log in the page's storage, so that a game lost to a
+// closed tab can be continued. The other half is web_host.cpp.
 //
 // Everything the host tells the page arrives through `page` below; everything the player does
 // goes into one input queue that the host drains from inside its wait (see web_host.cpp). Others
@@ -15,7 +16,8 @@
 
   const hooks = { transcript: [], record: [], ended: [], boxOpened: [] };
   const transcriptLines = [];
-  const recordedLines = [];
+  // The game's input log as the host writes it, line by line: a replay script.
+  const gameLog = [];
   const desktop = document.getElementById('desktop');
   const shield = document.getElementById('modal-shield');
 
@@ -59,15 +61,16 @@
 
   const page = {
     clockMs: () => performance.now() - origin,
-    nextInput(wakeAtMs) {
+    // `wakeInMs`: when the next timer is due, or -1 when none is.
+    nextInput(wakeInMs) {
       if (queue.length > 0) return Promise.resolve(1);
       const done = settledWaiters;
       settledWaiters = [];
       done.forEach((r) => r());
       return new Promise((resolve) => {
         waiter = { resolve, timer: 0 };
-        if (wakeAtMs >= 0) {
-          const delay = Math.max(0, wakeAtMs - page.clockMs());
+        if (wakeInMs >= 0) {
+          const delay = Math.max(0, wakeInMs);
           waiter.timer = setTimeout(() => {
             if (waiter && waiter.resolve === resolve) {
               waiter = null;
@@ -102,8 +105,186 @@
       hooks.transcript.forEach((f) => f(line));
     },
     record(line) {
-      recordedLines.push(line);
+      gameLog.push(line);
+      kept.line(line);
       hooks.record.forEach((f) => f(line));
+    },
+    // A continued game is back where its log left off, its windows and boxes on the page.
+    live() {
+      api.live = true;
+    },
+    // A log that passed its check did not apply after all: a new game begins.
+    continueFailed(why) {
+      transcriptLines.length = 0;
+      gameLog.length = 0;
+      note(`The last game cannot be continued: ${why}; starting a new game.`);
+      kept.begin();
+    },
+  };
+
+  // ------------------------------------------------------------------------------------------
+  // The kept game: the input log of the game being played, in the page's localStorage, one line
+  // added as it happens, as the desktop writes its log into a file. The log is kept in pieces of
+  // whole lines (a piece is written whole or not at all), `dokasuka2.log.0`, `.1`, … up to the
+  // count in `dokasuka2.log.pieces`, so that adding a line never rewrites the whole game. One tab
+  // at a time keeps it: a second tab plays without keeping its game.
+
+  const LOG_PREFIX = 'dokasuka2.log.';
+  const LOG_PIECES = 'dokasuka2.log.pieces';
+  const BAD_LOG = 'dokasuka2.bad-log'; // a log that could not be continued, for looking at
+  const PIECE_CHARS = 16384;
+  const LOCK_WAIT_MS = 2000; // for the tab that held the log before a reload to let go of it
+
+  const noteView = document.getElementById('note');
+  function note(text) {
+    noteView.textContent = text;
+    noteView.hidden = false;
+  }
+
+  const kept = {
+    storage: null,
+    // 'pending': a new game, kept once the player does something (until then the log of the
+    // last game stays, to be continued); 'on': kept; 'off': not kept.
+    mode: 'off',
+    pending: [],
+    pieces: 0,
+    last: '',
+
+    // Whether this tab keeps the game: the page has storage and no other tab holds the log.
+    async open() {
+      try {
+        this.storage = window.localStorage;
+        this.storage.getItem(LOG_PIECES);
+      } catch (e) {
+        note('This browser gives the page no storage: the game cannot be continued once the page is closed.');
+        return false;
+      }
+      if (!navigator.locks) return true;
+      const stop = new AbortController();
+      const timer = setTimeout(() => stop.abort(), LOCK_WAIT_MS);
+      return new Promise((resolve) => {
+        navigator.locks
+          .request('dokasuka2.log', { signal: stop.signal }, () => {
+            clearTimeout(timer);
+            resolve(true);
+            return new Promise(() => {}); // held as long as the page is open
+          })
+          .catch(() => {
+            note('ドカスカ2 is open in another tab: this game is not kept for continuing.');
+            resolve(false);
+          });
+      });
+    },
+
+    // The kept log, or null.
+    read() {
+      const count = Number(this.storage.getItem(LOG_PIECES) || 0);
+      const parts = [];
+      for (let i = 0; i < count; ++i) {
+        const part = this.storage.getItem(LOG_PREFIX + i);
+        if (part === null) break; // the end of a log lost with the page, at a line's end
+        parts.push(part);
+      }
+      this.pieces = parts.length;
+      this.last = parts.length ? parts[parts.length - 1] : '';
+      return parts.length ? parts.join('') : null;
+    },
+
+    // Storage that fails (full, taken away) ends the keeping, with what was kept so far left.
+    guarded(what) {
+      try {
+        what();
+        return true;
+      } catch (e) {
+        this.mode = 'off';
+        note(`The page's storage took no more (${e.name}): this game is kept only up to here.`);
+        return false;
+      }
+    },
+
+    clear() {
+      this.storage.removeItem(LOG_PIECES);
+      for (let i = 0; this.storage.getItem(LOG_PREFIX + i) !== null; ++i) {
+        this.storage.removeItem(LOG_PREFIX + i);
+      }
+      this.pieces = 0;
+      this.last = '';
+    },
+
+    // Adds whole lines; a new piece counts once it is written.
+    append(text) {
+      if (this.pieces > 0 && this.last.length + text.length <= PIECE_CHARS) {
+        this.storage.setItem(LOG_PREFIX + (this.pieces - 1), this.last + text);
+        this.last += text;
+      } else {
+        this.storage.setItem(LOG_PREFIX + this.pieces, text);
+        this.storage.setItem(LOG_PIECES, String(this.pieces + 1));
+        this.pieces += 1;
+        this.last = text;
+      }
+    },
+
+    // The kept log becomes `text` (whole lines).
+    replace(text) {
+      this.clear();
+      for (const line of text.split(/(?<=\n)/)) this.append(line);
+    },
+
+    // A new game: kept from its first input on.
+    begin() {
+      this.mode = this.storage ? 'pending' : 'off';
+      this.pending = [];
+    },
+
+    line(line) {
+      if (this.mode === 'pending') {
+        this.pending.push(line);
+        if (line.trim() === '' || line.trim().startsWith('#')) return;
+        const text = this.pending.join('\n') + '\n';
+        this.pending = [];
+        this.mode = 'on';
+        // This game is the one kept now: the last one can no longer be continued.
+        continueButton.hidden = true;
+        this.guarded(() => this.replace(text));
+      } else if (this.mode === 'on') {
+        this.guarded(() => this.append(line + '\n'));
+      }
+    },
+
+    // Looks at the kept log when the page starts. Returns the script of the game to continue
+    // when the player asked for it (`wanted`) and there is one; offers to continue otherwise.
+    look(wanted) {
+      const text = this.read();
+      const none = () => {
+        if (wanted) note('There is no game to continue; starting a new game.');
+        return null;
+      };
+      if (text === null) return none();
+      const check = JSON.parse(call('dk_check_log', 'string', text));
+      if (check.verdict === 'bad') {
+        const set = this.guarded(() => {
+          this.storage.setItem(BAD_LOG, text);
+          this.clear();
+        });
+        note(`The last game cannot be continued: ${check.problem}. ` +
+          (set ? `It is kept in the page's storage as "${BAD_LOG}"; starting a new game.`
+            : 'It is left where it was, and this game is not kept.'));
+        return null;
+      }
+      if (check.verdict === 'finished' || !check.played) {
+        // A game that ended before its log said so is marked, never to be offered again.
+        if (check.verdict === 'finished' && !check.marked) this.guarded(() => this.append('# finished\n'));
+        return none();
+      }
+      if (!wanted) {
+        continueButton.hidden = false;
+        return null;
+      }
+      if (check.cutOff) {
+        this.guarded(() => this.replace(check.script));
+        note('The last line of the kept game was cut off; going on from the line before it.');
+      }
+      return check.script;
     },
   };
 
@@ -635,11 +816,12 @@
   document.getElementById('save-input').addEventListener('click', () =>
     save('game.txt', inputScript()));
 
-  // The input so far as a replay script, waiting up to the last thing the game did, so that
-  // `dokasuka2 --replay` of it writes this game's transcript.
+  // The input so far as a replay script (the game's log, a continued game's earlier input
+  // included), waiting up to the last thing the game did, so that `dokasuka2 --replay` of it
+  // writes this game's transcript.
   function inputScript() {
     if (module && running) call('dk_record_until_now', null);
-    return ['# dokasuka2 in a web page'].concat(recordedLines).join('\n') + '\n';
+    return gameLog.join('\n') + '\n';
   }
 
   // A script on the virtual clock, as `dokasuka2 --replay` runs it.
@@ -668,6 +850,10 @@
   });
   document.getElementById('demo').addEventListener('click', () => {
     location.search = '?demo=1';
+  });
+  const continueButton = document.getElementById('continue');
+  continueButton.addEventListener('click', () => {
+    location.search = '?continue=1';
   });
 
   // The walkthrough in real time: its input goes through the same queue as the player's, its
@@ -763,6 +949,40 @@
     }
   }
 
+  // What the page shows: the windows front to back, each control as drawn, and the message boxes.
+  function state() {
+    const place = (c, el) => {
+      if (c.kind !== 'line') return [el.style.left, el.style.top, el.style.width, el.style.height];
+      return ['x1', 'y1', 'x2', 'y2'].map((a) => el.firstChild.getAttribute(a));
+    };
+    const text = (c, el) => {
+      if (c.kind === 'textbox') return el.value;
+      if (c.kind === 'label') return el.dataset.caption || '';
+      if (c.kind === 'button') return el.textContent;
+      return '';
+    };
+    const picture = (el) => {
+      const img = el.querySelector(':scope > img.picture');
+      return img ? img.getAttribute('src') : '';
+    };
+    return {
+      windows: [...windows.all.values()]
+        .sort((a, b) => Number(b.el.style.zIndex) - Number(a.el.style.zIndex))
+        .map((w) => ({
+          form: w.name,
+          active: !w.el.classList.contains('inactive'),
+          controls: [...w.controls.values()].map(({ design: c, el }) => ({
+            name: c.name,
+            hidden: el.classList.contains('hidden'),
+            text: text(c, el),
+            picture: picture(el),
+            place: place(c, el).join(' '),
+          })),
+        })),
+      boxes: boxes.stack.map((b) => b.querySelector('.text').textContent),
+    };
+  }
+
   // For tests and other tools: the transcript and input of the game being played, and replays.
   const api = {
     hooks,
@@ -774,21 +994,48 @@
     lastReplay: null,
     firstWindowMs: null,
     boxes: () => boxes.stack.length,
+    live: false,
+    state,
     demo: (script, pace) => demo(script, pace),
   };
   window.dokasuka = api;
 
   createDokasuka({ page }).then(async (m) => {
     module = m;
-    api.ready = true;
     const scriptUrl = params.get('script');
     if (scriptUrl) {
       const response = await fetch(scriptUrl);
       replay(await response.text(), scriptUrl.split('/').pop());
     }
+    // Continuing is asked for once: a later reload starts at the title again.
+    const wanted = params.has('continue');
+    if (wanted) {
+      params.delete('continue');
+      const rest = params.toString();
+      history.replaceState(null, '', location.pathname + (rest ? '?' + rest : ''));
+    }
+    const keeping = await kept.open();
+    const script = keeping ? kept.look(wanted) : null;
+    api.ready = true;
     origin = performance.now();
     running = true;
-    const played = m.ccall('dk_play', null, [], [], { async: true });
+    let played;
+    if (script !== null) {
+      gameLog.push(...script.replace(/\n$/, '').split('\n'));
+      kept.mode = 'on';
+      const started = performance.now();
+      // On the heap: a long log is more than the stack holds.
+      const size = m.lengthBytesUTF8(script) + 1;
+      const text = m._malloc(size);
+      m.stringToUTF8(script, text, size);
+      played = m.ccall('dk_continue', null, ['number'], [text], { async: true });
+      api.continueMs = performance.now() - started;
+      played.finally(() => m._free(text));
+    } else {
+      // The demo plays a game of its own, which is not the player's to continue.
+      if (keeping && !params.get('demo')) kept.begin();
+      played = m.ccall('dk_play', null, [], [], { async: true });
+    }
     if (params.get('demo')) {
       const response = await fetch('walkthrough.txt');
       demo(await response.text()).catch((e) => console.error('demo stopped:', e));
