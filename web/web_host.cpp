@@ -142,7 +142,7 @@ std::string formJson(const core::Form& form) {
   o << "{\"name\":" << jsonText(d.name) << ",\"caption\":" << jsonText(d.caption)
     << ",\"width\":" << d.width << ",\"height\":" << d.height << ",\"back\":" << jsonColor(d.back)
     << ",\"start\":\"" << startName(d.start) << "\",\"icon\":" << jsonText(d.icon)
-    << ",\"controls\":[";
+    << ",\"keepsGame\":" << form.keepsGame() << ",\"controls\":[";
   bool first = true;
   for (const auto& owned : form.controls()) {
     const core::Control& c = *owned;

@@ -3,9 +3,11 @@
 
 A player's session with real mouse clicks and keys (the title, the quit question answered いいえ,
 the opening, section 1 up to a message box and its OK) gives the same transcript in the page as
-`dokasuka2 --replay` of the input the page recorded. The walkthrough replayed inside the page
-gives its golden transcript. With --shots, pictures of a few windows are compared with those of
-`--replay --shots` at the same moments.
+`dokasuka2 --replay` of the input the page recorded. The same session broken off by a reload and
+continued from the game's log in the page's storage shows its windows and message box as they
+were and goes on to the same transcript; bad logs are put aside with a note. The walkthrough
+replayed inside the page gives its golden transcript. With --shots, pictures of a few windows are
+compared with those of `--replay --shots` at the same moments.
 
 Usage: page_test.py SITE_DIR DOKASUKA2 SOURCE_DIR [--shots OUT_DIR]
 """
@@ -50,13 +52,13 @@ def browser(width=1280, height=960):
 
 
 class Page:
-    def __init__(self, driver, url, shots=None):
+    def __init__(self, driver, url, shots=None, first="Form1"):
         self.driver = driver
         self.shots = shots
         self.moments = []
         driver.get(url)
         self.wait_for("window.dokasuka && window.dokasuka.ready")
-        self.window("Form1")
+        self.window(first)
 
     def wait_for(self, script, *args):
         return WebDriverWait(self.driver, TIMEOUT).until(
@@ -106,6 +108,33 @@ class Page:
     def input_script(self):
         return self.driver.execute_script("return window.dokasuka.inputScript()")
 
+    def state(self):
+        return self.driver.execute_script("return window.dokasuka.state()")
+
+    def note(self):
+        return self.driver.find_element(By.ID, "note").text
+
+    def offers_to_continue(self):
+        return self.driver.find_element(By.ID, "continue").is_displayed()
+
+    def kept_log(self):
+        """The game's log as the page keeps it in its storage, or None."""
+        return self.driver.execute_script(
+            "const n = Number(localStorage.getItem('dokasuka2.log.pieces') || 0);"
+            "if (n === 0) return null;"
+            "let text = '';"
+            "for (let i = 0; i < n; ++i) text += localStorage.getItem('dokasuka2.log.' + i);"
+            "return text;")
+
+    def keep_log(self, text):
+        """Puts `text` into the page's storage as the kept game, in one piece."""
+        self.driver.execute_script(
+            "for (let i = 0; localStorage.getItem('dokasuka2.log.' + i) !== null; ++i)"
+            "  localStorage.removeItem('dokasuka2.log.' + i);"
+            "localStorage.removeItem('dokasuka2.bad-log');"
+            "localStorage.setItem('dokasuka2.log.0', arguments[0]);"
+            "localStorage.setItem('dokasuka2.log.pieces', '1');", text)
+
 
 def native_replay(binary, script, *extra):
     run = subprocess.run([binary, "--replay", "-", *extra], input=script.encode(),
@@ -116,8 +145,9 @@ def native_replay(binary, script, *extra):
     return run.stdout.decode()
 
 
-def check_session(page, binary, failures):
-    """The opening played by hand; its transcript against the native replay of its input."""
+def play_opening(page):
+    """The title, the quit question answered いいえ, the opening and section 1 up to the pasta
+    restaurant's message box, by mouse and keyboard."""
     page.shot("title", "Form1")
     page.click("Form1", "Command1")       # 終了: the quit question
     page.window("Form2")
@@ -136,7 +166,12 @@ def check_session(page, binary, failures):
     page.shot("section1", "Form4")
     page.shot("section1", "F5")
     page.click("Form4", "Image6")         # the pasta restaurant: a message box
-    box = page.message_box()
+    return page.message_box()
+
+
+def check_session(page, binary, failures):
+    """The opening played by hand; its transcript against the native replay of its input."""
+    box = play_opening(page)
     if page.driver.execute_script("return window.dokasuka.boxes()") != 1:
         failures.append("one message box should be open")
     # The windows behind take no input while it is open: nothing reaches the game.
@@ -161,6 +196,113 @@ def check_session(page, binary, failures):
         if needed not in transcript:
             failures.append(f"the session never reached '{needed}':\n{transcript}")
     return transcript
+
+
+def untimed(transcript):
+    """A transcript without its times: what the game did, whenever the player did it."""
+    return [line.split(" ", 1)[1] for line in transcript.splitlines()]
+
+
+def check_continue(driver, url, binary, session, failures):
+    """The session of check_session broken off by a reload while its second message box is open,
+    continued from the log the page keeps, and played on to the end of the program."""
+    page = Page(driver, url)
+    if not page.offers_to_continue():
+        failures.append("a reload after the session does not offer to continue it")
+    box = play_opening(page)
+    if page.offers_to_continue():
+        failures.append("the page still offers the last game once a new one is played")
+    box.find_element(By.CSS_SELECTOR, ".ok").click()
+    page.settle()
+    page.wait_for("window.dokasuka.boxes() === 1 || null")
+    header = page.input_script().splitlines()[0]
+    if not header.startswith("# dokasuka2 ") or not header.endswith(" game log"):
+        failures.append(f"the log's first line names no version: {header}")
+    before, transcript, log = page.state(), page.transcript(), page.kept_log()
+    if log != page.input_script():
+        failures.append(f"the kept log is not the game's input:\n{log}")
+
+    page = Page(driver, url)              # the tab closed and opened again: the title
+    if [w["form"] for w in page.state()["windows"]] != ["Form1"] or not page.offers_to_continue():
+        failures.append("a reload does not start at the title with the offer to continue")
+    driver.find_element(By.ID, "continue").click()
+    page.wait_for("window.dokasuka && window.dokasuka.live")
+    after = page.state()
+    # Which window is in front of which is the window system's: a click raises a window.
+    for state in (before, after):
+        state["windows"].sort(key=lambda w: w["form"])
+    if after != before:
+        failures.append(f"the continued game does not show what was shown:\n{before}\n{after}")
+    if page.transcript() != transcript:
+        failures.append("the continued game's transcript up to the reload differs:\n"
+                        f"--- before\n{transcript}--- continued\n{page.transcript()}")
+    ms = driver.execute_script("return window.dokasuka.continueMs")
+    page.key(Keys.ENTER)                  # the box open at the reload
+    page.wait_for("window.dokasuka.boxes() === 0 || null")
+    if untimed(page.transcript()) != untimed(session):
+        failures.append("the continued session does not do what the whole one did:\n"
+                        f"--- continued\n{page.transcript()}--- whole\n{session}")
+
+    front = page.state()["windows"][0]["form"]   # the battle that the box began
+    page.window(front).find_element(By.CSS_SELECTOR, ".closebox").click()  # the end
+    page.wait_for("document.querySelector('.ended-note') || null")
+    log = page.kept_log()
+    native = native_replay(binary, log)
+    if page.transcript() != native or not page.transcript().endswith(" end\n"):
+        failures.append("the continued game's transcript differs from the native replay of its log:"
+                        f"\n--- page\n{page.transcript()}--- native\n{native}--- log\n{log}")
+    if not log.endswith("\n# finished\n"):
+        failures.append(f"the log of a game that ended is not marked finished:\n{log}")
+    page = Page(driver, url)
+    if page.offers_to_continue():
+        failures.append("a finished game is offered for continuing")
+    return ms, log
+
+
+def check_bad_logs(driver, url, good, failures):
+    """Logs that cannot be continued: a note on the page, a new game at the title, the log kept
+    under another key. A log cut in its last line goes on from the line before."""
+    page = Page(driver, url)
+    cut = good + "click Form4.Ima"
+    cases = [  # (what, log, address, part of the note)
+        ("from another version", "# dokasuka2 0.9 game log\n" + good.split("\n", 1)[1], "",
+         "written by version 0.9"),
+        ("with a line that no longer applies", good + "click Form4.Image99\n", "?continue=1",
+         'Form4 has no control "Image99"'),
+        ("not a script", "\u007fELF\u0002\u0001 not a log\n", "", "not a game log"),
+    ]
+    for what, text, address, problem in cases:
+        page.keep_log(text)
+        page = Page(driver, url + address)
+        note = page.note()
+        kept = driver.execute_script("return localStorage.getItem('dokasuka2.bad-log')")
+        if (problem not in note or "cannot be continued" not in note
+                or '"dokasuka2.bad-log"' not in note):
+            failures.append(f"a log {what}: the note says: {note}")
+        if kept != text or page.kept_log() is not None or page.offers_to_continue():
+            failures.append(f"a log {what} is not put aside under dokasuka2.bad-log")
+        if [w["form"] for w in page.state()["windows"]] != ["Form1"]:
+            failures.append(f"a log {what}: the new game does not start at the title")
+
+    page.keep_log(cut)
+    page = Page(driver, url)
+    if not page.offers_to_continue() or page.note():
+        failures.append("a log cut in its last line is not offered for continuing")
+    driver.find_element(By.ID, "continue").click()
+    page.wait_for("window.dokasuka && window.dokasuka.live")
+    if "cut off" not in page.note() or page.kept_log() != good:
+        failures.append(f"a log cut in its last line: {page.note()}\n{page.kept_log()}")
+    if page.driver.execute_script("return window.dokasuka.boxes()") != 1:
+        failures.append("a log cut in its last line does not go on from the line before")
+
+    # A second tab plays without keeping its game: one log, one writer.
+    first = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    other = Page(driver, url)
+    if "another tab" not in other.note() or other.offers_to_continue():
+        failures.append(f"a second tab: {other.note()}")
+    driver.close()
+    driver.switch_to.window(first)
 
 
 # Two renderings of one window differ in the antialiasing of text and curves; a pixel counts as
@@ -247,11 +389,17 @@ def main():
     driver = browser()
     try:
         page = Page(driver, url, shots)
-        transcript = check_session(page, binary, failures)
-        print(f"session: {len(transcript.splitlines())} transcript lines compared")
+        session = check_session(page, binary, failures)
+        print(f"session: {len(session.splitlines())} transcript lines compared")
         if shots:
             check_shots(page, binary, failures)
         ms = check_walkthrough(page, source, failures)
+        continue_ms, log = check_continue(driver, url, binary, session, failures)
+        print(f"continued: {len(log.splitlines())} log lines replayed and the page shown again in "
+              f"{continue_ms:.0f} ms")
+        lines = log.splitlines(keepends=True)
+        good = "".join(lines[:lines.index("ok\n") + 1])  # the second message box open
+        check_bad_logs(driver, url, good, failures)
         page = Page(driver, url)
         transcript = check_timers(page, binary, source, failures)
         print(f"timers: {len(transcript.splitlines())} transcript lines compared")

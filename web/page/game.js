@@ -669,15 +669,21 @@
       // Captions are measured once the window is on the page.
       w.el.querySelectorAll('.label').forEach((l) => l.firstChild && layOutCaption(l));
       this.front(w);
-      w.focusFirst();
+      if (!form.keepsGame) w.focusFirst();
       if (api.firstWindowMs === null) drawn(w).then((ms) => (api.firstWindowMs = ms));
     },
     raise(name) {
       const w = this.all.get(name);
       if (w) this.front(w);
     },
+    // The state window comes forward beside the window the player is in, never in its place,
+    // as on the desktop: the player's window stays the active one.
     front(w) {
       w.el.style.zIndex = ++zTop;
+      if (w.design.keepsGame) {
+        w.el.classList.add('inactive');
+        return;
+      }
       for (const other of this.all.values()) other.el.classList.toggle('inactive', other !== w);
     },
     unload(name) {
