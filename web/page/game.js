@@ -239,7 +239,8 @@
     line(line) {
       if (this.mode === 'pending') {
         this.pending.push(line);
-        if (line.trim() === '' || line.trim().startsWith('#')) return;
+        // Time alone is no input (a wait comes first, or the input script was saved).
+        if (!/^\s*[^#\s]/.test(line) || /^\s*wait\s/.test(line)) return;
         const text = this.pending.join('\n') + '\n';
         this.pending = [];
         this.mode = 'on';
