@@ -181,17 +181,8 @@ class QueueHost final : public Host {
   }
   void write(const std::string& text) { transcript_ << logical_ / 1000 << ' ' << text << '\n'; }
   void trace(const TraceEvent& e) {
-    using T = TraceEvent::Type;
-    static const char* const words[] = {"load ", "show ",        "unload ", "msgbox ",
-                                        "ok",    "close msgbox", "end"};
-    if (e.type == T::MsgBox) live_.messageBoxTraced();
-    std::string text = words[static_cast<int>(e.type)];
-    if (e.type == T::MsgBox) {
-      text += replay::quote(e.text);
-    } else if (e.type == T::Load || e.type == T::Show || e.type == T::Unload) {
-      text += e.text;
-    }
-    write(text);
+    if (e.type == TraceEvent::Type::MsgBox) live_.messageBoxTraced();
+    write(replay::traceText(e));
   }
 
   Runtime runtime_;

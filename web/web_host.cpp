@@ -374,31 +374,9 @@ class PageHost final : public core::Host {
   }
 
   void trace(const core::TraceEvent& e) {
-    using T = core::TraceEvent::Type;
-    switch (e.type) {
-      case T::Load:
-        write("load " + e.text);
-        break;
-      case T::Show:
-        write("show " + e.text);
-        break;
-      case T::Unload:
-        write("unload " + e.text);
-        break;
-      case T::MsgBox:
-        live_.messageBoxTraced();
-        write("msgbox " + replay::quote(e.text));
-        break;
-      case T::Ok:
-        write("ok");
-        break;
-      case T::CloseMsgBox:
-        write("close msgbox");
-        break;
-      case T::End:
-        write("end");
-        break;
-    }
+    // A box that a tick opens stops a replayed wait: the log waits up to it on a line of its own.
+    if (e.type == core::TraceEvent::Type::MsgBox) live_.messageBoxTraced();
+    write(replay::traceText(e));
   }
 
   core::Runtime runtime_;

@@ -84,32 +84,28 @@ void Replay::line(const std::string& text) {
   if (flushEachLine_) out_.flush();
 }
 
-void Replay::trace(const core::TraceEvent& e) {
+std::string traceText(const core::TraceEvent& e) {
   using T = core::TraceEvent::Type;
   switch (e.type) {
     case T::Load:
-      line("load " + e.text);
-      break;
+      return "load " + e.text;
     case T::Show:
-      line("show " + e.text);
-      break;
+      return "show " + e.text;
     case T::Unload:
-      line("unload " + e.text);
-      break;
+      return "unload " + e.text;
     case T::MsgBox:
-      line("msgbox " + quote(e.text));
-      break;
+      return "msgbox " + quote(e.text);
     case T::Ok:
-      line("ok");
-      break;
+      return "ok";
     case T::CloseMsgBox:
-      line("close msgbox");
-      break;
+      return "close msgbox";
     case T::End:
-      line("end");
       break;
   }
+  return "end";
 }
+
+void Replay::trace(const core::TraceEvent& e) { line(traceText(e)); }
 
 Outcome Replay::run(const std::string& firstForm,
                     const std::function<void(core::Runtime&)>& prelude) {

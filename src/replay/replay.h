@@ -128,6 +128,9 @@ class Replay : public core::Host {
   Executor executor_;
 };
 
+// The transcript line of something the game did, without its time: the same in every host.
+std::string traceText(const core::TraceEvent& event);
+
 // Convenience for tests: replays `script` against every screen and returns the transcript,
 // followed by the error line when the script failed.
 std::string replayText(const std::string& script,

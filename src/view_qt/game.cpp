@@ -9,7 +9,6 @@
 #include <climits>
 
 #include "core/screen.h"
-#include "replay/script.h"
 
 namespace view {
 
@@ -320,36 +319,11 @@ void Game::write(const std::string& text) {
 }
 
 void Game::trace(const core::TraceEvent& e) {
-  using T = core::TraceEvent::Type;
-  if (e.type == T::MsgBox) live_.messageBoxTraced();
-  std::ostream* out = options_.transcript;
-  if (out == nullptr) return;
-  *out << logical_ / 1000 << ' ';
-  switch (e.type) {
-    case T::Load:
-      *out << "load " << e.text;
-      break;
-    case T::Show:
-      *out << "show " << e.text;
-      break;
-    case T::Unload:
-      *out << "unload " << e.text;
-      break;
-    case T::MsgBox:
-      *out << "msgbox " << replay::quote(e.text);
-      break;
-    case T::Ok:
-      *out << "ok";
-      break;
-    case T::CloseMsgBox:
-      *out << "close msgbox";
-      break;
-    case T::End:
-      *out << "end";
-      break;
-  }
-  *out << '\n';
-  out->flush();
+  // A box that a tick opens stops a replayed wait: the logs wait up to it on a line of their own.
+  if (e.type == core::TraceEvent::Type::MsgBox) live_.messageBoxTraced();
+  if (options_.transcript == nullptr) return;
+  *options_.transcript << logical_ / 1000 << ' ' << replay::traceText(e) << '\n';
+  options_.transcript->flush();
 }
 
 }  // namespace view

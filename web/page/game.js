@@ -117,7 +117,7 @@
     continueFailed(why) {
       transcriptLines.length = 0;
       gameLog.length = 0;
-      note(`The last game cannot be continued: ${why}; starting a new game.`);
+      kept.putAside(kept.read(), why);
       kept.begin();
     },
   };
@@ -149,6 +149,7 @@
     pending: [],
     pieces: 0,
     last: '',
+    spared: false,
 
     // Whether this tab keeps the game: the page has storage and no other tab holds the log.
     async open() {
@@ -232,7 +233,7 @@
 
     // A new game: kept from its first input on.
     begin() {
-      this.mode = this.storage ? 'pending' : 'off';
+      this.mode = this.storage && !this.spared ? 'pending' : 'off';
       this.pending = [];
     },
 
@@ -252,6 +253,19 @@
       }
     },
 
+    // A log that cannot be continued is kept under another key, never to be tried again.
+    putAside(text, problem) {
+      const set = this.guarded(() => {
+        this.storage.setItem(BAD_LOG, text);
+        this.clear();
+      });
+      note(`The last game cannot be continued: ${problem}. ` +
+        (set ? `It is kept in the page's storage as "${BAD_LOG}"; starting a new game.`
+          : 'It is left where it was, and this game is not kept.'));
+      // A log that could not be put aside is not written over either.
+      this.spared = !set;
+    },
+
     // Looks at the kept log when the page starts. Returns the script of the game to continue
     // when the player asked for it (`wanted`) and there is one; offers to continue otherwise.
     look(wanted) {
@@ -263,13 +277,7 @@
       if (text === null) return none();
       const check = JSON.parse(call('dk_check_log', 'string', text));
       if (check.verdict === 'bad') {
-        const set = this.guarded(() => {
-          this.storage.setItem(BAD_LOG, text);
-          this.clear();
-        });
-        note(`The last game cannot be continued: ${check.problem}. ` +
-          (set ? `It is kept in the page's storage as "${BAD_LOG}"; starting a new game.`
-            : 'It is left where it was, and this game is not kept.'));
+        this.putAside(text, check.problem);
         return null;
       }
       if (check.verdict === 'finished' || !check.played) {
