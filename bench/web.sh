@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The web page next to a bare page and to the native program, in one run: page size, time from
-# loading to the title window drawn in headless Chromium, walkthrough replay time.
+# loading to the title window drawn in headless Chromium, walkthrough replay time; then the title
+# with a whole game's log kept, the log's check, and that game continued.
 #
 #   bench/web.sh [RUNS]
 set -euo pipefail

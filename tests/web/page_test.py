@@ -57,7 +57,7 @@ class Page:
         self.shots = shots
         self.moments = []
         driver.get(url)
-        self.wait_for("window.dokasuka && window.dokasuka.ready")
+        self.wait_for("window.dokasuka && window.dokasuka.looked")
         self.window(first)
 
     def wait_for(self, script, *args):

@@ -269,6 +269,7 @@
     // Looks at the kept log when the page starts. Returns the script of the game to continue
     // when the player asked for it (`wanted`) and there is one; offers to continue otherwise.
     look(wanted) {
+      if (this.mode === 'on') return null; // this game is the one kept already
       const text = this.read();
       const none = () => {
         if (wanted) note('There is no game to continue; starting a new game.');
@@ -666,6 +667,9 @@
     return performance.now();
   }
 
+  let firstDrawn;
+  const firstWindowDrawn = new Promise((resolve) => (firstDrawn = resolve));
+
   const windows = {
     all: new Map(),
     show(form) {
@@ -679,7 +683,12 @@
       w.el.querySelectorAll('.label').forEach((l) => l.firstChild && layOutCaption(l));
       this.front(w);
       if (!form.keepsGame) w.focusFirst();
-      if (api.firstWindowMs === null) drawn(w).then((ms) => (api.firstWindowMs = ms));
+      if (api.firstWindowMs === null) {
+        drawn(w).then((ms) => {
+          api.firstWindowMs = ms;
+          firstDrawn();
+        });
+      }
     },
     raise(name) {
       const w = this.all.get(name);
@@ -1010,6 +1019,8 @@
     firstWindowMs: null,
     boxes: () => boxes.stack.length,
     live: false,
+    looked: false,
+    lookedMs: null,
     state,
     demo: (script, pace) => demo(script, pace),
   };
@@ -1030,7 +1041,7 @@
       history.replaceState(null, '', location.pathname + (rest ? '?' + rest : ''));
     }
     const keeping = await kept.open();
-    const script = keeping ? kept.look(wanted) : null;
+    const script = keeping && wanted ? kept.look(true) : null;
     api.ready = true;
     origin = performance.now();
     running = true;
@@ -1051,6 +1062,14 @@
       if (keeping && !params.get('demo')) kept.begin();
       played = m.ccall('dk_play', null, [], [], { async: true });
     }
+    // A plain start shows the title first; checking the last game's log (a dry run of it) and
+    // offering to continue it come once the title is on screen.
+    if (keeping && !wanted) {
+      await firstWindowDrawn;
+      kept.look(false);
+    }
+    api.lookedMs = performance.now();
+    api.looked = true;
     if (params.get('demo')) {
       const response = await fetch('walkthrough.txt');
       demo(await response.text()).catch((e) => console.error('demo stopped:', e));
