@@ -150,6 +150,7 @@
     pieces: 0,
     last: '',
     spared: false,
+    unlooked: false, // the last game's log waits to be looked at
 
     // Whether this tab keeps the game: the page has storage and no other tab holds the log.
     async open() {
@@ -242,6 +243,8 @@
         this.pending.push(line);
         // Time alone is no input (a wait comes first, or the input script was saved).
         if (!/^\s*[^#\s]/.test(line) || /^\s*wait\s/.test(line)) return;
+        // The last game's log is looked at before this game takes its place.
+        if (this.unlooked) this.look(false);
         const text = this.pending.join('\n') + '\n';
         this.pending = [];
         this.mode = 'on';
@@ -269,6 +272,7 @@
     // Looks at the kept log when the page starts. Returns the script of the game to continue
     // when the player asked for it (`wanted`) and there is one; offers to continue otherwise.
     look(wanted) {
+      this.unlooked = false;
       if (this.mode === 'on') return null; // this game is the one kept already
       const text = this.read();
       const none = () => {
@@ -1065,8 +1069,9 @@
     // A plain start shows the title first; checking the last game's log (a dry run of it) and
     // offering to continue it come once the title is on screen.
     if (keeping && !wanted) {
+      kept.unlooked = true;
       await firstWindowDrawn;
-      kept.look(false);
+      if (kept.unlooked) kept.look(false);
     }
     api.lookedMs = performance.now();
     api.looked = true;
