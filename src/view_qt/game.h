@@ -77,6 +77,7 @@ class Game final : public QObject, public core::Host, public FormInput {
   void formUnloaded(core::Form& form) override;
   void controlChanged(core::Form& form, const std::string& control) override;
   void programEnded() override;
+  void workDone() override;
 
   // FormInput
   void pressed(core::Form& form, QPoint twips, Qt::MouseButton button) override;
@@ -97,6 +98,7 @@ class Game final : public QObject, public core::Host, public FormInput {
   void trace(const core::TraceEvent& event);
   FormWindow& ensureWindow(core::Form& form);
   void toFront(core::Form& form);
+  void openWindows();
   void focusWindowChanged(QWindow* focused);
 
   struct Press {
@@ -115,6 +117,9 @@ class Game final : public QObject, public core::Host, public FormInput {
   std::vector<core::Form*> shownWhileReplaying_;
   std::map<core::Form*, std::unique_ptr<FormWindow>> windows_;
   std::vector<core::Form*> stacking_;  // visible forms, the front-most last
+  // Forms the running handler has shown whose windows the player will play in: they open once
+  // it is done, after the state window.
+  std::vector<core::Form*> opening_;
   std::vector<MessageBox*> boxes_;
   std::vector<QEventLoop*> loops_;
   QTimer wakeTimer_;
