@@ -4,20 +4,11 @@
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <string>
+
+#include "view_qt/shown_report.h"
 
 namespace {
-
-long peakResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
 
 class Window : public QWidget {
  protected:
@@ -25,11 +16,7 @@ class Window : public QWidget {
     QPainter(this).fillRect(rect(), Qt::black);
     if (reported_) return;
     reported_ = true;
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::printf(
-        "shown_ns=%lld peak_kib=%ld\n",
-        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-        peakResidentKiB());
+    std::printf("%s\n", view::shownReport().c_str());
     std::fflush(stdout);
     QApplication::quit();
   }

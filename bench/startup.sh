@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Start-up time (process start to the title window painted) and peak memory of dokasuka2, next to
-# two yardsticks, measured side by side in one run under Xvfb: a bare Qt window, and a window
-# that paints what the title screen shows (its texts in their fonts, its button, its photograph)
-# and nothing else. Prints every row and the game's ratios to both.
+# Start-up time (process start to the title window painted), processor time and peak memory of
+# dokasuka2, next to two yardsticks, measured side by side in one run under Xvfb: a bare Qt window,
+# and a window that paints what the title screen shows (its texts in their fonts, its button, its
+# photograph) and nothing else. Prints every row and the game's ratios to both.
 # Then the game on a Wayland desktop (weston): natively, next to the same compositor's XWayland.
 #
 #   bench/startup.sh [RUNS]
@@ -22,17 +22,19 @@ logs=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$logs"' EXIT
 sleep 1
 
-# One run of a program: milliseconds from the exec to the first paint, and peak resident KiB.
+# One run of a program: microseconds from the exec to the first paint, peak resident KiB, and
+# the processor time the program had used by then (steady even when the machine is busy).
 measure() {
-  local start out shown peak
+  local start out shown peak cpu
   start=$(date +%s%N)
   out=$("$@")
   shown=$(sed -n 's/.*shown_ns=\([0-9]*\).*/\1/p' <<<"$out")
   peak=$(sed -n 's/.*peak_kib=\([0-9]*\).*/\1/p' <<<"$out")
-  echo "$(( (shown - start) / 1000 )) $peak"
+  cpu=$(sed -n 's/.*cpu_us=\([0-9]*\).*/\1/p' <<<"$out")
+  echo "$(( (shown - start) / 1000 )) $peak $cpu"
 }
 
-# The measured programs, one function each; each prints "MICROSECONDS KIB" for one run.
+# The measured programs, one function each; each prints "MICROSECONDS KIB CPU" for one run.
 bare_window() { DISPLAY=$display measure build/default/bench/minimal_window; }
 title_yardstick() { DISPLAY=$display measure build/default/bench/title_yardstick; }
 game_title() {
@@ -46,32 +48,35 @@ declare -A ratios=([bare_window]="game / bare window" [title_yardstick]="game / 
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
-declare -A times mems
+declare -A times mems cpus
 for _ in $(seq "$runs"); do
   # Round-robin, so that any drift of the machine hits every program alike.
   for p in "${programs[@]}"; do
-    read -r t m < <("$p")
+    read -r t m c < <("$p")
     times[$p]+="$t "
     mems[$p]+="$m "
+    cpus[$p]+="$c "
   done
 done
 
-declare -A mt mm
+declare -A mt mm mc
 for p in "${programs[@]}"; do
   mt[$p]=$(tr ' ' '\n' <<<"${times[$p]}" | grep . | median)
   mm[$p]=$(tr ' ' '\n' <<<"${mems[$p]}" | grep . | median)
+  mc[$p]=$(tr ' ' '\n' <<<"${cpus[$p]}" | grep . | median)
 done
 
 printf 'runs: %d each, round-robin, medians\n' "$runs"
-printf '%-24s %12s %14s\n' "" "start-up" "peak memory"
+printf '%-24s %12s %12s %14s\n' "" "start-up" "CPU time" "peak memory"
 for p in "${programs[@]}"; do
-  awk -v l="${labels[$p]}" -v t="${mt[$p]}" -v m="${mm[$p]}" \
-    'BEGIN {printf "%-24s %9.1f ms %10.1f MiB\n", l, t / 1000, m / 1024}'
+  awk -v l="${labels[$p]}" -v t="${mt[$p]}" -v c="${mc[$p]}" -v m="${mm[$p]}" \
+    'BEGIN {printf "%-24s %9.1f ms %9.1f ms %10.1f MiB\n", l, t / 1000, c / 1000, m / 1024}'
 done
 for base in bare_window title_yardstick; do
   awk -v l="${ratios[$base]}" -v gt="${mt[game_title]}" -v bt="${mt[$base]}" \
+    -v gc="${mc[game_title]}" -v bc="${mc[$base]}" \
     -v gm="${mm[game_title]}" -v bm="${mm[$base]}" \
-    'BEGIN {printf "%-24s %11.2fx %13.2fx\n", l, gt / bt, gm / bm}'
+    'BEGIN {printf "%-24s %11.2fx %11.2fx %13.2fx\n", l, gt / bt, gc / bc, gm / bm}'
 done
 
 # The game on a Wayland desktop (weston), natively and through XWayland, side by side in one run.

@@ -9,20 +9,11 @@
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QWidget>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <string>
+
+#include "view_qt/shown_report.h"
 
 namespace {
-
-long peakResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
 
 QFont face(const char* family, int pixels) {
   QFont f{QString::fromLatin1(family)};
@@ -57,11 +48,7 @@ class Title : public QWidget {
                QStringLiteral("写真を押してください"));
     if (reported_) return;
     reported_ = true;
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::printf(
-        "shown_ns=%lld peak_kib=%ld\n",
-        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-        peakResidentKiB());
+    std::printf("%s\n", view::shownReport().c_str());
     std::fflush(stdout);
     QApplication::quit();
   }

@@ -62,10 +62,17 @@ until_true 10 xdpyinfo || abort "Xvfb did not start"
 # while a window flies to its icon would land anywhere.
 sed 's#<animateIconify>yes</animateIconify>#<animateIconify>no</animateIconify>#' \
   /etc/xdg/openbox/rc.xml >"$out/openbox-rc.xml"
-openbox --sm-disable --config-file "$out/openbox-rc.xml" >"$out/openbox.log" 2>&1 &
-pids+=($!)
-until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+start_openbox() {
+  openbox --sm-disable --config-file "$out/openbox-rc.xml" >>"$out/openbox.log" 2>&1 &
+  pids+=($!)
+  until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+# Once in a while openbox cannot open a display that has just answered; a second start works.
+start_openbox || start_openbox || {
+  sed 's/^/  openbox: /' "$out/openbox.log"
+  sed 's/^/  Xvfb: /' "$out/xvfb.log"
   abort "openbox did not start"
+}
 
 transcript=$out/transcript.txt
 said() { grep -qF -- "$1" "$transcript"; }

@@ -6,7 +6,12 @@ cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev \
   fonts-ipafont-gothic fonts-ipafont-mincho libgtest-dev libgmock-dev clang-format \
-  python3 python3-fonttools
+  python3 python3-fonttools locales
+
+# A locale with a decimal comma, so that the check that the game's numbers ignore the locale runs.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8' && [ "$(id -u)" -eq 0 ]; then
+  localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "no de_DE locale: that check is skipped" >&2
+fi
 
 export QT_QPA_PLATFORM=offscreen
 

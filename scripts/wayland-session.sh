@@ -6,6 +6,9 @@
 #   scene             weston's scene graph, front to back
 #   view_rect TITLE   "X1 Y1 X2 Y2" of the front-most window whose title starts with TITLE
 #   wait_until SECONDS COMMAND...   runs COMMAND every tenth of a second until it succeeds
+#
+# For runs side by side: DOKASUKA2_WESTON_DISPLAYS lists the X displays to try for the Xvfb
+# (default :41 to :49), DOKASUKA2_WESTON_SOCKET starts the name of weston's socket (dokasuka-test).
 
 WESTON_WIDTH=1024
 WESTON_HEIGHT=768
@@ -21,11 +24,12 @@ wait_until() {
 }
 
 start_weston() {
-  local n
-  for n in 1 2 3 4 5 6 7 8 9; do
-    [ -e "/tmp/.X4$n-lock" ] || [ -e "/tmp/.X11-unix/X4$n" ] || break
+  local n socket
+  for HOST_DISPLAY in ${DOKASUKA2_WESTON_DISPLAYS:-:41 :42 :43 :44 :45 :46 :47 :48 :49}; do
+    n=${HOST_DISPLAY#:}
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
   done
-  HOST_DISPLAY=:4$n
+  socket=${DOKASUKA2_WESTON_SOCKET:-dokasuka-test}-$n
   WESTON_DIR=$(mktemp -d)
   export XDG_RUNTIME_DIR=$WESTON_DIR/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -33,11 +37,11 @@ start_weston() {
   XVFB_PID=$!
   wait_until 10 xdpyinfo -display "$HOST_DISPLAY" || { echo "Xvfb $HOST_DISPLAY did not start" >&2; return 1; }
   # Without --idle-time=0 weston locks the screen after five minutes and stops taking input.
-  DISPLAY=$HOST_DISPLAY weston --backend=x11-backend.so --use-pixman --socket="dokasuka-test-$n" \
+  DISPLAY=$HOST_DISPLAY weston --backend=x11-backend.so --use-pixman --socket="$socket" \
     --width=$WESTON_WIDTH --height=$WESTON_HEIGHT --idle-time=0 --debug --xwayland \
     --log="$WESTON_DIR/weston.log" >/dev/null 2>&1 &
   WESTON_PID=$!
-  export WAYLAND_DISPLAY=dokasuka-test-$n
+  export WAYLAND_DISPLAY=$socket
   wait_until 20 grep -q 'xserver listening on display' "$WESTON_DIR/weston.log" \
     || { echo "weston did not start:" >&2; cat "$WESTON_DIR/weston.log" >&2; return 1; }
   XWAYLAND_DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' \

@@ -246,6 +246,7 @@ void Runtime::dispatch(F&& body) {
       // ended_ is set; the nested loops below us see it and unwind in turn.
     }
   }
+  host_->workDone();
   // The program also ends when the last window has gone and no handler is running any more.
   if (dispatchDepth_ == 0 && !ended_ && loadOrder_.empty()) {
     ended_ = true;

@@ -47,6 +47,8 @@ class Host {
   virtual void formUnloaded(Form&) {}
   virtual void controlChanged(Form&, const std::string& /*control*/) {}
   virtual void programEnded() {}
+  // A piece of work (a handler, a timer tick, the start) has run to its end.
+  virtual void workDone() {}
 };
 
 // What happened, for transcripts and logs.

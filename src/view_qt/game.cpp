@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <utility>
 
 #include "core/screen.h"
 
@@ -92,6 +93,7 @@ void Game::goLive() {
   }
   if (runtime_->ended()) return;
   for (core::Form* form : live_.takeShown()) formShown(*form);
+  openWindows();
   // The boxes opened while there were no windows yet: the first belongs to the front window.
   for (MessageBox* box : boxes_) {
     if (box->parentWidget() == nullptr) box->setParent(frontWindow(), box->windowFlags());
@@ -173,6 +175,7 @@ MsgBoxResult Game::runMessageBox(const std::string& text) {
 
 void Game::showBox(MessageBox& box) {
   if (box.isVisible() || runtime_->ended()) return;
+  openWindows();  // the window the box belongs to is on screen before it
   box.placeOnScreen();
   box.show();
   box.raise();
@@ -186,10 +189,12 @@ QWidget* Game::owner() const {
   return frontWindow();
 }
 
+// By the forms, not by what is on screen yet: a window that the handler has shown and that opens
+// once it is done is the front one already.
 QWidget* Game::frontWindow() const {
   for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
     auto w = windows_.find(*it);
-    if (w != windows_.end() && w->second->isVisible() && w->second->playedIn()) {
+    if (w != windows_.end() && (*it)->visible() && w->second->playedIn()) {
       return w->second.get();
     }
   }
@@ -237,23 +242,59 @@ void Game::formShown(core::Form& form) {
   FormWindow& w = ensureWindow(form);
   toFront(form);
   w.syncAll();  // a form loaded anew starts from its design
+  if (!w.playedIn()) {
+    // Shown beside the window the player is in, never in its place.
+    if (!w.isVisible()) {
+      w.placeOnScreen();
+      w.show();
+    }
+    return;
+  }
   // Unloaded and shown again by one handler (a map refreshed): still on screen, where it was,
   // so it only repaints instead of leaving and coming back wherever the window manager likes.
-  if (!w.isVisible()) {
-    w.placeOnScreen();
-    w.show();
+  if (w.isVisible()) {
+    w.raise();
+    w.activateWindow();
+    w.focusFirst();
+    return;
   }
-  if (!w.playedIn()) return;  // shown beside the window the player is in, never in its place
-  w.raise();
-  w.activateWindow();
-  w.focusFirst();
+  // Some window systems give the keyboard to the window that opens last, whatever it asks
+  // for, and the same handler often shows the state window after this one: this one waits.
+  std::erase(opening_, &form);
+  opening_.push_back(&form);
 }
+
+// The windows the handler has shown open in the order they stack, and the front-most takes the
+// focus; any window it brought forward meanwhile comes forward again above them.
+void Game::openWindows() {
+  if (opening_.empty()) return;
+  const std::vector<core::Form*> opening = std::exchange(opening_, {});
+  if (runtime_->ended()) return;
+  bool opened = false;
+  for (core::Form* form : stacking_) {
+    const bool opens = std::find(opening.begin(), opening.end(), form) != opening.end();
+    opened = opened || opens;
+    auto it = windows_.find(form);
+    if (!opened || it == windows_.end() || !it->second->playedIn()) continue;
+    FormWindow& w = *it->second;
+    if (opens) {
+      w.placeOnScreen();
+      w.show();
+    }
+    w.raise();
+    w.activateWindow();
+    if (opens) w.focusFirst();
+  }
+}
+
+void Game::workDone() { openWindows(); }
 
 void Game::formRaised(core::Form& form) {
   if (live_.deferShown(form)) return;
   auto it = windows_.find(&form);
   if (it == windows_.end()) return;
   toFront(form);
+  if (!it->second->isVisible()) return;  // opens once the handler is done, in this order
   it->second->raise();
   if (it->second->playedIn()) it->second->activateWindow();
 }
@@ -280,6 +321,7 @@ void Game::programEnded() {
   wakeTimer_.stop();
   // We may be deep inside handlers and message boxes: every nested loop returns, and the
   // runtime unwinds the handlers above them.
+  opening_.clear();
   for (QEventLoop* loop : loops_) loop->quit();
   for (MessageBox* box : boxes_) box->hide();
   for (auto& [form, w] : windows_) w->hide();

@@ -78,6 +78,7 @@ class Game final : public QObject, public core::Host, public FormInput {
   void formUnloaded(core::Form& form) override;
   void controlChanged(core::Form& form, const std::string& control) override;
   void programEnded() override;
+  void workDone() override;
 
   // FormInput
   void pressed(core::Form& form, QPoint twips, Qt::MouseButton button) override;
@@ -95,6 +96,7 @@ class Game final : public QObject, public core::Host, public FormInput {
   void trace(const core::TraceEvent& event);
   FormWindow& ensureWindow(core::Form& form);
   void toFront(core::Form& form);
+  void openWindows();
   void focusWindowChanged(QWindow* focused);
 
   GameOptions options_;
@@ -105,6 +107,9 @@ class Game final : public QObject, public core::Host, public FormInput {
   std::unique_ptr<replay::Recorder> log_;
   std::map<core::Form*, std::unique_ptr<FormWindow>> windows_;
   std::vector<core::Form*> stacking_;  // visible forms, the front-most last
+  // Forms the running handler has shown whose windows the player will play in: they open once
+  // it is done, after the state window.
+  std::vector<core::Form*> opening_;
   std::vector<MessageBox*> boxes_;
   std::vector<QEventLoop*> loops_;
   QTimer wakeTimer_;

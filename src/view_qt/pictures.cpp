@@ -59,7 +59,11 @@ const QImage& pictureImage(const std::string& name, qreal dpr) {
 }
 
 QIcon pictureIcon(const std::string& name) {
-  QIcon icon;
+  // The program's icon and its first window's are one picture: drawn once. Never freed, since
+  // pixmaps must not be destroyed after the application object.
+  static auto* const cache = new std::map<std::string, QIcon>;
+  if (auto it = cache->find(name); it != cache->end()) return it->second;
+  QIcon& icon = (*cache)[name];
   QSvgRenderer* r = renderer(name);
   if (r == nullptr) return icon;
   for (int side : {16, 24, 32, 48, 64}) {

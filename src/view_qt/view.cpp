@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -17,6 +16,7 @@
 #include "view_qt/look.h"
 #include "view_qt/message_box.h"
 #include "view_qt/pictures.h"
+#include "view_qt/shown_report.h"
 #include "view_qt/snapshot.h"
 
 namespace view {
@@ -27,26 +27,15 @@ namespace {
 // for bug reports, without the folder growing game after game.
 constexpr std::size_t kLogsKept = 10;
 
-long peakResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return -1;
-}
-
 // For the start-up benchmark (DOKASUKA2_EXIT_WHEN_SHOWN): reports the moment the first window
-// has been painted, and the peak memory so far, then leaves.
+// has been painted, with the peak memory and processor time so far, then leaves.
 class ReportWhenShown : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!reported_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
       reported_ = true;
       QTimer::singleShot(0, [] {
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        std::cout << "shown_ns="
-                  << std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()
-                  << " peak_kib=" << peakResidentKiB() << std::endl;
+        std::cout << shownReport() << std::endl;
         // Not quit(), which closes the windows first: a close box the player never pressed.
         QCoreApplication::exit(0);
       });

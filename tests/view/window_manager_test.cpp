@@ -9,10 +9,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "view/view_support.h"
@@ -23,14 +25,23 @@ namespace {
 using namespace core;
 using view_testing::FakeClock;
 
-// The game as the opening leaves it: the map of section 1, and the state window shown after it.
+// The last line of the opening: the map of section 1, and the state window shown after it.
+void openTheTown(Runtime& runtime) {
+  runtime.unload(runtime.form("Form1"));
+  runtime.show(runtime.form("Form4"));
+  runtime.show(runtime.form("F5"));
+}
+
+// The game as a handler run from the title leaves it, by default as the opening does.
 struct Town {
   FakeClock clock;
   std::ostringstream record;
   std::function<void(view::MessageBox&)> onBox;
   std::unique_ptr<view::Game> game;
 
-  Town() {
+  explicit Town(const std::function<void(Runtime&)>& fromTheTitle = openTheTown,
+                std::function<void(view::MessageBox&)> onBoxMeanwhile = {})
+      : onBox(std::move(onBoxMeanwhile)) {
     view::GameOptions options;
     options.clock = clock.source();
     options.record = &record;
@@ -42,12 +53,7 @@ struct Town {
     };
     game = std::make_unique<view::Game>(options);
     game->start("Form1");
-    Runtime& runtime = game->runtime();
-    runtime.perform([&] {
-      runtime.unload(runtime.form("Form1"));
-      runtime.show(runtime.form("Form4"));
-      runtime.show(runtime.form("F5"));
-    });
+    handler(fromTheTitle);
     QApplication::processEvents();
   }
   view::FormWindow& map() const { return *game->window("Form4"); }
@@ -116,6 +122,86 @@ TEST(WindowManager, TheStateWindowNeverTakesTheFocusNorTypedKeys) {
   }
   EXPECT_EQ(boxes, 16);
   EXPECT_EQ(town.record.str().find("type"), std::string::npos) << town.record.str();
+}
+
+// The game's windows in the order they come on screen.
+class ShownWindows : public QObject {
+ public:
+  ShownWindows() { QCoreApplication::instance()->installEventFilter(this); }
+  ~ShownWindows() override { QCoreApplication::instance()->removeEventFilter(this); }
+  ShownWindows(const ShownWindows&) = delete;
+  ShownWindows& operator=(const ShownWindows&) = delete;
+  std::vector<std::string> names;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Show) return false;
+    if (auto* w = dynamic_cast<view::FormWindow*>(o)) names.push_back(w->form().name());
+    if (dynamic_cast<view::MessageBox*>(o) != nullptr) names.push_back("message box");
+    return false;
+  }
+};
+
+// Some window systems (weston among them) give the keyboard to the window that opens last,
+// whatever it asks for: the state window, which the same handler shows, opens first.
+TEST(WindowManager, TheWindowThePlayerPlaysInOpensLastAndKeepsTheFocus) {
+  struct Case {
+    const char* name;
+    std::function<void(Runtime&)> handler;
+    std::vector<std::string> shown;
+    const char* front;
+  };
+  const Case cases[] = {
+      {"the opening", openTheTown, {"Form1", "F5", "Form4"}, "Form4"},
+      {"the opening, then a message",
+       [](Runtime& r) {
+         openTheTown(r);
+         r.msgbox("休業中だ");
+       },
+       {"Form1", "F5", "Form4", "message box"},
+       "Form4"},
+      {"the title brought forward again",
+       [](Runtime& r) {
+         r.show(r.form("Form4"));
+         r.show(r.form("F5"));
+         r.show(r.form("Form1"));
+       },
+       {"Form1", "F5", "Form4"},
+       "Form1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShownWindows shown;
+    std::vector<std::string> owners;
+    Town town(c.handler, [&owners](view::MessageBox& box) {
+      auto* owner = dynamic_cast<view::FormWindow*>(box.parentWidget());
+      ASSERT_NE(owner, nullptr);
+      EXPECT_TRUE(owner->isVisible());
+      EXPECT_EQ(box.windowHandle()->transientParent(), owner->windowHandle());
+      owners.push_back(owner->form().name());
+    });
+    EXPECT_EQ(shown.names, c.shown);
+    view::FormWindow* front = town.game->window(c.front);
+    EXPECT_EQ(town.game->frontWindow(), front);
+    const auto boxes =
+        static_cast<std::size_t>(std::count(c.shown.begin(), c.shown.end(), "message box"));
+    EXPECT_EQ(owners, std::vector<std::string>(boxes, c.front));
+    // Once a box is answered the window system hands the focus back to the window it blocked.
+    if (boxes == 0) {
+      EXPECT_EQ(QApplication::activeWindow(), front);
+    }
+  }
+}
+
+TEST(WindowManager, AWindowThatATickShowsUnderAMessageBoxOpensWhenTheTickIsDone) {
+  Town town;
+  bool onScreen = false;
+  town.onBox = [&](view::MessageBox&) {
+    town.handler([](Runtime& r) { r.show(r.form("Form5")); });  // as a timer's handler does
+    onScreen = town.game->window("Form5")->isVisible();
+  };
+  town.handler([](Runtime& r) { r.msgbox("休業中だ"); });
+  EXPECT_TRUE(onScreen) << "not only once the box is answered";
 }
 
 // Counts how often a window leaves the screen.
