@@ -276,7 +276,7 @@ def check_bad_logs(driver, url, good, failures):
         page = Page(driver, url + address)
         note = page.note()
         kept = driver.execute_script("return localStorage.getItem('dokasuka2.bad-log')")
-        if (problem not in note or "cannot be continued" not in note
+        if (problem not in note or "続けられません" not in note
                 or '"dokasuka2.bad-log"' not in note):
             failures.append(f"a log {what}: the note says: {note}")
         if kept != text or page.kept_log() is not None or page.offers_to_continue():
@@ -290,7 +290,7 @@ def check_bad_logs(driver, url, good, failures):
         failures.append("a log cut in its last line is not offered for continuing")
     driver.find_element(By.ID, "continue").click()
     page.wait_for("window.dokasuka && window.dokasuka.live")
-    if "cut off" not in page.note() or page.kept_log() != good:
+    if "切れて" not in page.note() or page.kept_log() != good:
         failures.append(f"a log cut in its last line: {page.note()}\n{page.kept_log()}")
     if page.driver.execute_script("return window.dokasuka.boxes()") != 1:
         failures.append("a log cut in its last line does not go on from the line before")
@@ -299,7 +299,7 @@ def check_bad_logs(driver, url, good, failures):
     first = driver.current_window_handle
     driver.switch_to.new_window("tab")
     other = Page(driver, url)
-    if "another tab" not in other.note() or other.offers_to_continue():
+    if "別のタブ" not in other.note() or other.offers_to_continue():
         failures.append(f"a second tab: {other.note()}")
     driver.close()
     driver.switch_to.window(first)

@@ -158,7 +158,7 @@
         this.storage = window.localStorage;
         this.storage.getItem(LOG_PIECES);
       } catch (e) {
-        note('This browser gives the page no storage: the game cannot be continued once the page is closed.');
+        note('このブラウザではページに保存できないため、ページを閉じるとこのゲームは続けられません。');
         return false;
       }
       if (!navigator.locks) return true;
@@ -172,7 +172,7 @@
             return new Promise(() => {}); // held as long as the page is open
           })
           .catch(() => {
-            note('ドカスカ2 is open in another tab: this game is not kept for continuing.');
+            note('ドカスカ2は別のタブでも開いています。このタブのゲームは保存されず、続きからはできません。');
             resolve(false);
           });
       });
@@ -199,7 +199,7 @@
         return true;
       } catch (e) {
         this.mode = 'off';
-        note(`The page's storage took no more (${e.name}): this game is kept only up to here.`);
+        note(`ページの保存領域がいっぱいです（${e.name}）。このゲームはここまでしか保存されません。`);
         return false;
       }
     },
@@ -262,9 +262,9 @@
         this.storage.setItem(BAD_LOG, text);
         this.clear();
       });
-      note(`The last game cannot be continued: ${problem}. ` +
-        (set ? `It is kept in the page's storage as "${BAD_LOG}"; starting a new game.`
-          : 'It is left where it was, and this game is not kept.'));
+      note(`前回のゲームは続けられません（${problem}）。` +
+        (set ? `ページの保存領域に「${BAD_LOG}」として残し、新しいゲームを始めます。`
+          : '前回のゲームはそのまま残し、このゲームは保存しません。'));
       // A log that could not be put aside is not written over either.
       this.spared = !set;
     },
@@ -276,7 +276,7 @@
       if (this.mode === 'on') return null; // this game is the one kept already
       const text = this.read();
       const none = () => {
-        if (wanted) note('There is no game to continue; starting a new game.');
+        if (wanted) note('続きのゲームがありません。新しいゲームを始めます。');
         return null;
       };
       if (text === null) return none();
@@ -296,7 +296,7 @@
       }
       if (check.cutOff) {
         this.guarded(() => this.replace(check.script));
-        note('The last line of the kept game was cut off; going on from the line before it.');
+        note('保存されたゲームの最後の行が途中で切れていたので、その前の行から続けます。');
       }
       return check.script;
     },
