@@ -3,6 +3,7 @@
 // dokasuka2 does when DOKASUKA2_EXIT_WHEN_SHOWN is set.
 #include <QApplication>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
@@ -16,9 +17,12 @@ class Window : public QWidget {
     QPainter(this).fillRect(rect(), Qt::black);
     if (reported_) return;
     reported_ = true;
-    std::printf("%s\n", view::shownReport().c_str());
-    std::fflush(stdout);
-    QApplication::quit();
+    // Once this paint has gone out to the window, as the game reports it.
+    QTimer::singleShot(0, [] {
+      std::printf("%s\n", view::shownReport().c_str());
+      std::fflush(stdout);
+      QApplication::quit();
+    });
   }
 
  private:

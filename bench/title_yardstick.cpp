@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
@@ -48,9 +49,12 @@ class Title : public QWidget {
                QStringLiteral("写真を押してください"));
     if (reported_) return;
     reported_ = true;
-    std::printf("%s\n", view::shownReport().c_str());
-    std::fflush(stdout);
-    QApplication::quit();
+    // Once this paint has gone out to the window, as the game reports it.
+    QTimer::singleShot(0, [] {
+      std::printf("%s\n", view::shownReport().c_str());
+      std::fflush(stdout);
+      QApplication::quit();
+    });
   }
 
  private:
