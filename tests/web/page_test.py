@@ -277,7 +277,7 @@ def check_bad_logs(driver, url, good, failures):
         note = page.note()
         kept = driver.execute_script("return localStorage.getItem('dokasuka2.bad-log')")
         if (problem not in note or "続けられません" not in note
-                or '"dokasuka2.bad-log"' not in note):
+                or '「dokasuka2.bad-log」' not in note):
             failures.append(f"a log {what}: the note says: {note}")
         if kept != text or page.kept_log() is not None or page.offers_to_continue():
             failures.append(f"a log {what} is not put aside under dokasuka2.bad-log")
