@@ -85,13 +85,14 @@ done
 # Under --replay -, each transcript line comes out as it happens, so a program can feed the
 # game a line at a time and read what it did.
 coproc game { "$bin" --replay -; }
+game_pid=$game_PID  # bash forgets game_PID as soon as it has reaped the game
 read -r -t 20 first <&"${game[0]}"; read -r -t 20 second <&"${game[0]}"
 check "streamed start" "0 load Form1|0 show Form1" "$first|$second"
 printf 'wait 250\ndump\n' >&"${game[1]}"
 read -r -t 20 state <&"${game[0]}"; read -r -t 20 forms <&"${game[0]}"
 check "streamed answer" "250 state unloaded|250 forms Form1*" "$state|$forms"
 exec {game[1]}>&-
-wait "$game_PID"; check "streamed status" 0 $?
+wait "$game_pid"; check "streamed status" 0 $?
 
 # Where no window system starts, the game says so in one line of its own and fails, instead of
 # Qt's abort and its screenful of advice. An X display is tried first where one is named.
