@@ -15,23 +15,14 @@ install(FILES ${DOKASUKA_PACKAGING}/${DOKASUKA_APP_ID}.desktop
 install(FILES ${DOKASUKA_PACKAGING}/${DOKASUKA_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The title window's icon is the game's icon: the SVG itself, and PNGs drawn from it at each size
-# the icon theme lists, for desktops that want bitmaps.
-set(DOKASUKA_ICON ${PROJECT_SOURCE_DIR}/assets/Form1_Icon.svg)
+# The game's icon for the desktop's icon theme: the SVG itself, and the PNGs drawn from it
+# (cmake/icons.cmake) at each size the theme lists, for desktops that want bitmaps.
 install(FILES ${DOKASUKA_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
   RENAME ${DOKASUKA_APP_ID}.svg)
-add_executable(render_icon tools/render_icon.cpp)
-target_link_libraries(render_icon PRIVATE Qt6::Gui Qt6::Svg)
-set(DOKASUKA_ICON_PNGS)
 foreach(size 16 32 48 64 128 256)
-  set(png ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/${DOKASUKA_APP_ID}.png)
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}
-    COMMAND render_icon ${DOKASUKA_ICON} ${size} ${png}
-    DEPENDS render_icon ${DOKASUKA_ICON}
-    COMMENT "Drawing the ${size}x${size} icon" VERBATIM)
-  list(APPEND DOKASUKA_ICON_PNGS ${png})
-  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  install(FILES ${DOKASUKA_ICON_DIR}/Form1_Icon-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+    RENAME ${DOKASUKA_APP_ID}.png)
 endforeach()
 
 # Manual page and changelog compressed as Debian wants them; -n keeps the bytes reproducible.

@@ -1,5 +1,6 @@
 #include "view_qt/pictures.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
@@ -59,14 +60,21 @@ const QImage& pictureImage(const std::string& name, qreal dpr) {
 }
 
 QIcon pictureIcon(const std::string& name) {
-  // The program's icon and its first window's are one picture: drawn once. Never freed, since
+  // The program's icon and its first window's are one picture: made once. Never freed, since
   // pixmaps must not be destroyed after the application object.
   static auto* const cache = new std::map<std::string, QIcon>;
   if (auto it = cache->find(name); it != cache->end()) return it->second;
   QIcon& icon = (*cache)[name];
-  QSvgRenderer* r = renderer(name);
-  if (r == nullptr) return icon;
   for (int side : {16, 24, 32, 48, 64}) {
+    // Drawn when the game was built, with outlines kept visible at the small sizes; else here.
+    const QString drawn =
+        QStringLiteral(":/icons/%1-%2.png").arg(QString::fromStdString(name)).arg(side);
+    if (QFile::exists(drawn)) {
+      icon.addFile(drawn, QSize(side, side));
+      continue;
+    }
+    QSvgRenderer* r = renderer(name);
+    if (r == nullptr) return icon;
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
