@@ -3,9 +3,7 @@
 // dokasuka2 does when DOKASUKA2_EXIT_WHEN_SHOWN is set.
 #include <QApplication>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
-#include <cstdio>
 
 #include "view_qt/shown_report.h"
 
@@ -13,26 +11,15 @@ namespace {
 
 class Window : public QWidget {
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter(this).fillRect(rect(), Qt::black);
-    if (reported_) return;
-    reported_ = true;
-    // Once this paint has gone out to the window, as the game reports it.
-    QTimer::singleShot(0, [] {
-      std::printf("%s\n", view::shownReport().c_str());
-      std::fflush(stdout);
-      QApplication::quit();
-    });
-  }
-
- private:
-  bool reported_ = false;
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::black); }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  view::ReportWhenShown report;
+  app.installEventFilter(&report);
   Window window;
   window.setFixedSize(370, 448);  // the title screen's size
   window.setWindowTitle("Form1");

@@ -8,9 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSvgRenderer>
-#include <QTimer>
 #include <QWidget>
-#include <cstdio>
 
 #include "view_qt/shown_report.h"
 
@@ -47,25 +45,18 @@ class Title : public QWidget {
     p.setFont(face("IPAPGothic", 32));
     p.drawText(QRect(24, 408, 305, 41), Qt::AlignLeft | Qt::TextWordWrap,
                QStringLiteral("写真を押してください"));
-    if (reported_) return;
-    reported_ = true;
-    // Once this paint has gone out to the window, as the game reports it.
-    QTimer::singleShot(0, [] {
-      std::printf("%s\n", view::shownReport().c_str());
-      std::fflush(stdout);
-      QApplication::quit();
-    });
   }
 
  private:
   QSvgRenderer photo_;
-  bool reported_ = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  view::ReportWhenShown report;
+  app.installEventFilter(&report);
   Title window;
   window.show();
   return app.exec();

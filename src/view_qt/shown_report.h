@@ -1,11 +1,17 @@
 #pragma once
-// The line a program prints for the start-up benchmark once its first window is painted: the
-// moment, the peak memory and the processor time so far. The game and the benchmark's
-// yardsticks print the same line, so that they are measured alike.
+// For the start-up benchmark: once a program's first window has been painted, the moment, the
+// peak memory and the processor time so far, in one line, and the program leaves. The game (under
+// DOKASUKA2_EXIT_WHEN_SHOWN) and the benchmark's yardsticks report through the same filter, so
+// that they are measured alike.
 #include <sys/resource.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 namespace view {
@@ -33,5 +39,24 @@ inline std::string shownReport() {
          " peak_kib=" + std::to_string(peakResidentKiB()) +
          " cpu_us=" + std::to_string(cpuMicroseconds());
 }
+
+// Installed on the application: reports after the first paint of any window has gone out.
+class ReportWhenShown : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!reported_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
+      reported_ = true;
+      QTimer::singleShot(0, [] {
+        std::cout << shownReport() << std::endl;
+        // Not quit(), which closes the windows first: a close box the player never pressed.
+        QCoreApplication::exit(0);
+      });
+    }
+    return false;
+  }
+
+ private:
+  bool reported_ = false;
+};
 
 }  // namespace view

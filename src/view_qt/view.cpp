@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -26,26 +25,6 @@ namespace {
 // Logs of earlier games kept besides the one being played: the last few, for continuing and
 // for bug reports, without the folder growing game after game.
 constexpr std::size_t kLogsKept = 10;
-
-// For the start-up benchmark (DOKASUKA2_EXIT_WHEN_SHOWN): reports the moment the first window
-// has been painted, with the peak memory and processor time so far, then leaves.
-class ReportWhenShown : public QObject {
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!reported_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
-      reported_ = true;
-      QTimer::singleShot(0, [] {
-        std::cout << shownReport() << std::endl;
-        // Not quit(), which closes the windows first: a close box the player never pressed.
-        QCoreApplication::exit(0);
-      });
-    }
-    return false;
-  }
-
- private:
-  bool reported_ = false;
-};
 
 }  // namespace
 
