@@ -14,6 +14,13 @@ fail() {
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
+# Fails once for each line that only one of two sorted lists holds; {} in a message is the line.
+differences() {  # LEFT RIGHT ONLY-IN-LEFT ONLY-IN-RIGHT
+  local line
+  while read -r line; do fail "${3//\{\}/$line}"; done < <(comm -23 "$1" "$2")
+  while read -r line; do fail "${4//\{\}/$line}"; done < <(comm -13 "$1" "$2")
+}
+
 # The manual's source as plain text: no font changes, real hyphens and backslashes.
 plain() { sed -e 's/\\f[BIRP]//g' -e 's/\\-/-/g' -e 's/\\e/\\/g' -e 's/\\&//g' "$manual"; }
 
@@ -31,12 +38,9 @@ grep -oE -- '--[a-z][a-z-]*' "$tmp/help" | sort -u >"$tmp/help-options"
 entries .SH OPTIONS | grep -oE -- '^--[a-z][a-z-]*' | sort -u >"$tmp/manual-options"
 [ -s "$tmp/help-options" ] || fail "no option found in the output of --help"
 [ -s "$tmp/manual-options" ] || fail "no option found under OPTIONS in $manual"
-while read -r option; do
-  fail "$manual does not document the option $option, which --help lists"
-done < <(comm -23 "$tmp/help-options" "$tmp/manual-options")
-while read -r option; do
-  fail "$manual documents the option $option, which --help does not list"
-done < <(comm -13 "$tmp/help-options" "$tmp/manual-options")
+differences "$tmp/help-options" "$tmp/manual-options" \
+  "$manual does not document the option {}, which --help lists" \
+  "$manual documents the option {}, which --help does not list"
 
 # Script commands: each form of the README's table (`click FORM X Y`), against the headings of
 # the manual's Commands.
@@ -57,12 +61,9 @@ awk '
 entries .SS Commands | sed -e 's/[[:space:]]*$//' | sort -u >"$tmp/manual-commands"
 [ -s "$tmp/readme-commands" ] || fail "no script command found in the command table of $readme"
 [ -s "$tmp/manual-commands" ] || fail "no script command found under Commands in $manual"
-while read -r form; do
-  fail "$manual does not document the script command '$form' of the README's table"
-done < <(comm -23 "$tmp/readme-commands" "$tmp/manual-commands")
-while read -r form; do
-  fail "$manual documents the script command '$form', which the README's table lacks"
-done < <(comm -13 "$tmp/readme-commands" "$tmp/manual-commands")
+differences "$tmp/readme-commands" "$tmp/manual-commands" \
+  "$manual does not document the script command '{}' of the README's table" \
+  "$manual documents the script command '{}', which the README's table lacks"
 
 # The version in the page's footer is the program's.
 version=$("$bin" --version | awk '{ print $2 }')
