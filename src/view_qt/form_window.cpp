@@ -39,8 +39,8 @@ void drawOutline(QPainter& p, const QRectF& r, const QColor& color) {
 
 // The classic sunken edge, two pixels wide, drawn over the box's own contents.
 void drawSunkenEdge(QPainter& p, const QRectF& r) {
-  const QColor shadow(0x80, 0x80, 0x80), light(0xFF, 0xFF, 0xFF);
-  const QColor darkShadow(0x40, 0x40, 0x40), face = toQColor(kFace);
+  const QColor shadow = toQColor(kShadow), light = toQColor(kLight);
+  const QColor darkShadow = toQColor(kDarkShadow), face = toQColor(kFace);
   auto edge = [&p](const QRectF& box, const QColor& topLeft, const QColor& bottomRight) {
     p.fillRect(QRectF(box.left(), box.top(), box.width(), 1), topLeft);
     p.fillRect(QRectF(box.left(), box.top(), 1, box.height()), topLeft);

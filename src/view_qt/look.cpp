@@ -83,19 +83,19 @@ void applyLook() {
     p.setColor(group, QPalette::WindowText, text);
     p.setColor(group, QPalette::ButtonText, text);
     p.setColor(group, QPalette::Text, text);
-    p.setColor(group, QPalette::Light, Qt::white);
+    p.setColor(group, QPalette::Light, toQColor(kLight));
     p.setColor(group, QPalette::Midlight, face.lighter(110));
-    p.setColor(group, QPalette::Mid, QColor(0x80, 0x80, 0x80));
-    p.setColor(group, QPalette::Dark, QColor(0x80, 0x80, 0x80));
-    p.setColor(group, QPalette::Shadow, QColor(0x40, 0x40, 0x40));
-    p.setColor(group, QPalette::Highlight, QColor(0x0A, 0x24, 0x6A));
+    p.setColor(group, QPalette::Mid, toQColor(kShadow));
+    p.setColor(group, QPalette::Dark, toQColor(kShadow));
+    p.setColor(group, QPalette::Shadow, toQColor(kDarkShadow));
+    p.setColor(group, QPalette::Highlight, toQColor(kActiveTitle));
     p.setColor(group, QPalette::HighlightedText, toQColor(kTitleText));
     p.setColor(group, QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
     p.setColor(group, QPalette::ToolTipText, text);
   }
-  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-  p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+  p.setColor(QPalette::Disabled, QPalette::WindowText, toQColor(kShadow));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, toQColor(kShadow));
+  p.setColor(QPalette::Disabled, QPalette::Text, toQColor(kShadow));
   p.setColor(QPalette::Disabled, QPalette::Window, face);
   p.setColor(QPalette::Disabled, QPalette::Button, face);
   p.setColor(QPalette::Disabled, QPalette::Base, face);

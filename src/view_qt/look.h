@@ -16,11 +16,18 @@ namespace view {
 
 inline const QString kAppTitle = QStringLiteral("ドカスカ2");
 
-// The classic palette: the same screenshots whatever the desktop's theme.
+// The classic palette: the same screenshots whatever the desktop's theme. The web page takes
+// these from here too (web/look_constants.py), as CSS properties and a script module.
 constexpr core::Color kFace = 0xD4D0C8;
 constexpr core::Color kWindow = 0xFFFFFF;
 constexpr core::Color kText = 0x000000;
 constexpr core::Color kTitleText = 0xFFFFFF;
+// Edges of raised and sunken frames, and the active title bar's gradient from left to right.
+constexpr core::Color kLight = 0xFFFFFF;
+constexpr core::Color kShadow = 0x808080;
+constexpr core::Color kDarkShadow = 0x404040;
+constexpr core::Color kActiveTitle = 0x0A246A;
+constexpr core::Color kActiveTitleEnd = 0xA6CAF0;
 
 inline QColor toQColor(core::Color c) { return QColor::fromRgb(static_cast<QRgb>(c)); }
 

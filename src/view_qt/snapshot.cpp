@@ -19,10 +19,10 @@ constexpr int kInset = 4;
 
 void drawCloseBox(QPainter& p, const QRect& r) {
   p.fillRect(r, toQColor(kFace));
-  p.fillRect(QRect(r.left(), r.top(), r.width(), 1), Qt::white);
-  p.fillRect(QRect(r.left(), r.top(), 1, r.height()), Qt::white);
-  p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(0x40, 0x40, 0x40));
-  p.fillRect(QRect(r.right(), r.top(), 1, r.height()), QColor(0x40, 0x40, 0x40));
+  p.fillRect(QRect(r.left(), r.top(), r.width(), 1), toQColor(kLight));
+  p.fillRect(QRect(r.left(), r.top(), 1, r.height()), toQColor(kLight));
+  p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), toQColor(kDarkShadow));
+  p.fillRect(QRect(r.right(), r.top(), 1, r.height()), toQColor(kDarkShadow));
   const QRect cross = r.adjusted(4, 3, -5, -4);
   QPen pen(toQColor(kText), 2);
   p.setPen(pen);
@@ -53,8 +53,8 @@ QImage windowPicture(QWidget& window, const QString& caption) {
   picture.fill(Qt::transparent);
   QPainter p(&picture);
   QLinearGradient bar(0, 0, width, 0);
-  bar.setColorAt(0, QColor(0x0A, 0x24, 0x6A));
-  bar.setColorAt(1, QColor(0xA6, 0xCA, 0xF0));
+  bar.setColorAt(0, toQColor(kActiveTitle));
+  bar.setColorAt(1, toQColor(kActiveTitleEnd));
   p.fillRect(QRect(0, 0, width, kTitleHeight), bar);
   p.setFont(font);
   p.setPen(toQColor(kTitleText));
