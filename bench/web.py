@@ -34,8 +34,8 @@ def main():
 
     parts = {
         "wasm": [site / "dokasuka.wasm"],
-        "JavaScript, HTML, CSS": [site / n for n in ("dokasuka.js", "game.js", "index.html",
-                                                     "style.css")],
+        "JavaScript, HTML, CSS": sorted(site.glob("*.js")) + sorted(site.glob("*.css"))
+        + [site / "index.html"],
         "fonts (the game's characters)": sorted((site / "fonts").glob("*-game.woff2")),
         "fonts (full, on demand)": sorted((site / "fonts").glob("*.ttf")),
         "pictures": sorted((site / "pictures").glob("*.svg")),

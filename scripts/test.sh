@@ -30,6 +30,8 @@ git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 't
   | xargs clang-format --dry-run --Werror
 echo "formatting clean"
 
+scripts/test-page-scripts.sh
+
 # Stages with their own set-up, each bounded in time.
 scripts/test-fuzz.sh
 scripts/test-e2e-x11.sh

@@ -1,0 +1,74 @@
+// Message boxes: modal on the page. The shield takes every click meant for the windows behind;
+// timers keep ticking, since the game goes on waiting for input and wake-ups meanwhile.
+// `input.answer(ok)` takes the player's answer; `opened(text)` hears of each box shown.
+
+export class MessageBoxes {
+  constructor(shield, input, opened) {
+    this.shield = shield;
+    this.input = input;
+    this.opened = opened;
+    this.stack = [];
+    // Enter, Space and Escape answer the box on top, wherever the focus is.
+    document.addEventListener(
+      'keydown',
+      (e) => {
+        if (this.stack.length === 0) return;
+        if (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape') {
+          e.preventDefault();
+          e.stopPropagation();
+          if (!e.repeat) input.answer(e.key !== 'Escape');
+        } else if (e.key === 'Tab') {
+          e.preventDefault();
+        }
+      },
+      true,
+    );
+    // A click on a blocked window brings the box back to the front.
+    shield.addEventListener('mousedown', (e) => {
+      e.preventDefault();
+      const top = this.top();
+      if (top) top.querySelector('.ok').focus();
+    });
+  }
+
+  top() {
+    return this.stack[this.stack.length - 1];
+  }
+
+  open(text) {
+    const el = document.createElement('div');
+    el.className = 'window msgbox';
+    el.setAttribute('role', 'alertdialog');
+    el.innerHTML =
+      '<div class="titlebar"><span class="caption">ドカスカ2</span>' +
+      '<button type="button" class="closebox" tabindex="-1">×</button></div>' +
+      '<div class="body"><div class="text"></div><button type="button" class="pushbutton ok">OK</button></div>';
+    el.querySelector('.text').textContent = text;
+    el.querySelector('.closebox').addEventListener('click', () => this.input.answer(false));
+    const ok = el.querySelector('.ok');
+    ok.addEventListener('click', () => this.input.answer(true));
+    document.body.appendChild(el);
+    el.style.left = Math.max(0, Math.round((window.innerWidth - el.offsetWidth) / 2)) + 'px';
+    el.style.top = Math.max(0, Math.round((window.innerHeight - el.offsetHeight) / 2)) + 'px';
+    el.style.zIndex = 100001 + this.stack.length;
+    this.stack.push(el);
+    this.shield.hidden = false;
+    ok.focus({ preventScroll: true });
+    this.opened(text);
+  }
+
+  close() {
+    const el = this.stack.pop();
+    if (el) el.remove();
+    this.shield.hidden = this.stack.length === 0;
+    if (this.stack.length > 0) this.top().querySelector('.ok').focus();
+  }
+
+  closeAll() {
+    while (this.stack.length > 0) this.close();
+  }
+
+  texts() {
+    return this.stack.map((b) => b.querySelector('.text').textContent);
+  }
+}

@@ -1,0 +1,175 @@
+// Start-up: the page's parts put together. The game (bridge.js) draws its forms through the
+// windows (windows.js) and message boxes (boxes.js), writes its transcript and its input log,
+// which the page keeps in its storage (kept-log.js) so that a game lost to a closed tab can be
+// continued; the panel (panel.js) shows the transcript and starts replays and the demo.
+//
+// For tests and other tools, `window.dokasuka` holds the transcript and input of the game being
+// played, replays, and what the page shows.
+
+import { Bridge } from './bridge.js';
+import { MessageBoxes } from './boxes.js';
+import { Windows, drawn } from './windows.js';
+import { KeptLog, holdLog, pageStorage } from './kept-log.js';
+import { Panel } from './panel.js';
+import { demo } from './demo.js';
+
+const desktop = document.getElementById('desktop');
+const game = new Bridge();
+const hooks = { transcript: [], record: [], ended: [], boxOpened: [] };
+const transcriptLines = [];
+// The game's input log as the game writes it, line by line: a replay script.
+const gameLog = [];
+
+// The first window on screen, with its fonts and pictures.
+let firstDrawn = null;
+const firstWindowDrawn = new Promise((resolve) => (firstDrawn = resolve));
+
+const windows = new Windows(desktop, game, (w) => {
+  if (api.firstWindowMs !== null) return;
+  drawn(w).then((ms) => {
+    if (api.firstWindowMs !== null) return;
+    api.firstWindowMs = ms;
+    firstDrawn();
+  });
+});
+const boxes = new MessageBoxes(document.getElementById('modal-shield'), game, (text) =>
+  hooks.boxOpened.slice().forEach((f) => f(text)));
+
+// The input so far as a replay script (the game's log, a continued game's earlier input
+// included), waiting up to the last thing the game did, so that `dokasuka2 --replay` of it
+// writes this game's transcript.
+function inputScript() {
+  game.recordUntilNow();
+  return gameLog.join('\n') + '\n';
+}
+const transcript = () => transcriptLines.join('\n') + (transcriptLines.length ? '\n' : '');
+function replay(text, name) {
+  const result = game.replay(text, name);
+  api.lastReplay = result;
+  panel.replayed(result, name);
+  return result;
+}
+
+const panel = new Panel(document, { transcript, inputScript, replay });
+const note = (text) => panel.note(text);
+const storage = pageStorage(window);
+const kept = storage
+  ? new KeptLog(storage, {
+    check: (text) => game.checkLog(text),
+    note,
+    offer: (shown) => panel.offerToContinue(shown),
+  })
+  : null;
+
+const view = {
+  formShown: (form) => windows.show(form),
+  formRaised: (name) => windows.raise(name),
+  formUnloaded: (name) => windows.unload(name),
+  controlChanged: (state) => windows.update(state),
+  boxOpened: (text) => boxes.open(text),
+  boxClosed: () => boxes.close(),
+  ended() {
+    boxes.closeAll();
+    windows.hideAll();
+    hooks.ended.forEach((f) => f());
+    const end = document.createElement('div');
+    end.className = 'ended-note';
+    end.textContent = 'ドカスカ2 — おわり';
+    desktop.appendChild(end);
+  },
+  transcript(line) {
+    transcriptLines.push(line);
+    panel.transcriptGrew();
+    hooks.transcript.forEach((f) => f(line));
+  },
+  record(line) {
+    gameLog.push(line);
+    if (keeping) kept.line(line);
+    hooks.record.forEach((f) => f(line));
+  },
+  // A continued game is back where its log left off, its windows and boxes on the page.
+  live() {
+    api.live = true;
+  },
+  // A log that passed its check did not apply after all: a new game begins.
+  continueFailed(why) {
+    transcriptLines.length = 0;
+    gameLog.length = 0;
+    if (keeping) kept.continueFailed(why);
+  },
+};
+
+const api = {
+  hooks,
+  transcript,
+  inputScript,
+  replay,
+  settled: () => game.settled(),
+  ready: false,
+  lastReplay: null,
+  firstWindowMs: null,
+  boxes: () => boxes.stack.length,
+  live: false,
+  looked: false,
+  lookedMs: null,
+  continueMs: null,
+  state: () => ({ windows: windows.state(), boxes: boxes.texts() }),
+  demo: (script, pace) => demo(script, { game, windows, boxOpened: hooks.boxOpened }, pace),
+};
+window.dokasuka = api;
+
+let keeping = false;
+
+async function start() {
+  await game.load(view);
+  const params = new URLSearchParams(location.search);
+  const scriptUrl = params.get('script');
+  if (scriptUrl) {
+    const response = await fetch(scriptUrl);
+    replay(await response.text(), scriptUrl.split('/').pop());
+  }
+  // Continuing is asked for once: a later reload starts at the title again.
+  const wanted = params.has('continue');
+  if (wanted) {
+    params.delete('continue');
+    const rest = params.toString();
+    history.replaceState(null, '', location.pathname + (rest ? '?' + rest : ''));
+  }
+  if (!kept) {
+    note('このブラウザではページに保存できないため、ページを閉じるとこのゲームは続けられません。');
+  } else if (await holdLog(navigator.locks)) {
+    keeping = true;
+  } else {
+    note('ドカスカ2は別のタブでも開いています。このタブのゲームは保存されず、続きからはできません。');
+  }
+  const script = keeping && wanted ? kept.look(true) : null;
+  api.ready = true;
+  let played;
+  if (script !== null) {
+    gameLog.push(...script.replace(/\n$/, '').split('\n'));
+    kept.resume();
+    const started = performance.now();
+    played = game.continueGame(script);
+    api.continueMs = performance.now() - started;
+  } else {
+    // The demo plays a game of its own, which is not the player's to continue.
+    if (keeping && !params.get('demo')) kept.begin();
+    played = game.play();
+  }
+  // A plain start shows the title first; checking the last game's log (a dry run of it) and
+  // offering to continue it come once the title is on screen.
+  if (keeping && !wanted) {
+    kept.unlooked = true;
+    await firstWindowDrawn;
+    if (kept.unlooked) kept.look(false);
+  }
+  api.lookedMs = performance.now();
+  api.looked = true;
+  if (params.get('demo')) {
+    const response = await fetch('walkthrough.txt');
+    api.demo(await response.text()).catch((e) => console.error('demo stopped:', e));
+  }
+  await played;
+}
+
+start();
