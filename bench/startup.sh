@@ -86,24 +86,29 @@ wayland_rows() {
   source scripts/wayland-session.sh
   start_weston
   trap 'stop_weston; kill $xvfb 2>/dev/null || true' EXIT
-  on_wayland() {  # ENV... -> milliseconds to the first paint and peak KiB, as measure does
+  # ENV... -> microseconds to the first paint, peak KiB, and the microseconds the game spent
+  # choosing its platform before Qt started (asking the Wayland display for its outputs' scale).
+  on_wayland() {
     local start out
     start=$(date +%s%N)
     # Qt 6.4 can hang while it lets go of a Wayland display, after the report is out.
     out=$(timeout 30 env "$@" DOKASUKA2_EXIT_WHEN_SHOWN=1 build/default/dokasuka2 || true)
     echo "$(( ($(sed -n 's/.*shown_ns=\([0-9]*\).*/\1/p' <<<"$out") - start) / 1000 ))" \
-      "$(sed -n 's/.*peak_kib=\([0-9]*\).*/\1/p' <<<"$out")"
+      "$(sed -n 's/.*peak_kib=\([0-9]*\).*/\1/p' <<<"$out")" \
+      "$(sed -n 's/.*platform_us=\([0-9]*\).*/\1/p' <<<"$out")"
   }
   # XWayland starts with its first client: let that be neither of the measured runs.
   on_wayland DISPLAY="$XWAYLAND_DISPLAY" >/dev/null
-  local x_t=() x_m=() w_t=() w_m=() t m
+  local x_t=() x_m=() x_p=() w_t=() w_m=() t m p
   for _ in $(seq "$1"); do
-    read -r t m < <(on_wayland DISPLAY="$XWAYLAND_DISPLAY"); x_t+=("$t"); x_m+=("$m")
-    read -r t m < <(on_wayland -u DISPLAY); w_t+=("$t"); w_m+=("$m")
+    # A plain start: both displays there, the game asks Wayland for the scale and picks X.
+    read -r t m p < <(on_wayland DISPLAY="$XWAYLAND_DISPLAY"); x_t+=("$t"); x_m+=("$m"); x_p+=("$p")
+    read -r t m p < <(on_wayland -u DISPLAY); w_t+=("$t"); w_m+=("$m")
   done
   stop_weston
-  local xt xm wt wm
+  local xt xm xp wt wm
   xt=$(printf '%s\n' "${x_t[@]}" | median); xm=$(printf '%s\n' "${x_m[@]}" | median)
+  xp=$(printf '%s\n' "${x_p[@]}" | median)
   wt=$(printf '%s\n' "${w_t[@]}" | median); wm=$(printf '%s\n' "${w_m[@]}" | median)
   printf '\non weston %s, runs: %d each, alternating, medians\n' \
     "$(weston --version | awk '{print $2}')" "$1"
@@ -111,6 +116,10 @@ wayland_rows() {
     printf "%-24s %9.1f ms %10.1f MiB\n", "title, XWayland", xt / 1000, xm / 1024
     printf "%-24s %9.1f ms %10.1f MiB\n", "title, native Wayland", wt / 1000, wm / 1024
     printf "%-24s %11.2fx %13.2fx\n", "native / XWayland", wt / xt, wm / xm
+  }'
+  awk -v xp="$xp" -v xt="$xt" 'BEGIN {
+    printf "%-24s %9.2f ms (%.1f%% of the XWayland start-up)\n", "choosing the platform", \
+      xp / 1000, 100 * xp / xt
   }'
 }
 wayland_rows "$runs"

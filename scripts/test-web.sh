@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh nodejs chromium chromium-driver python3-selenium imagemagick \
-  cmake ninja-build g++ qt6-base-dev qt6-svg-dev
+  cmake ninja-build g++ qt6-base-dev qt6-svg-dev libwayland-dev pkgconf
 
 echo "== web: build"
 site=$(scripts/web.sh --build-only)

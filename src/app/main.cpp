@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "replay/replay.h"
+#include "view_qt/platform.h"
 #include "view_qt/view.h"
 
 namespace {
@@ -30,26 +31,6 @@ constexpr const char* kUsage =
 int usageError(const std::string& message) {
   std::cerr << "dokasuka2: " << message << "\n" << kUsage;
   return 2;
-}
-
-// On a desktop that has both, XWayland lets the window manager honour where the game places its
-// windows and keep message boxes over the window they belong to; a native Wayland client can place
-// nothing. So an X display wins, Wayland serves where there is none, and the player's own choice
-// of platform wins over both.
-//
-// Natively on Wayland, Qt draws its own title bars only through its GL buffer integration, which
-// brings Mesa and LLVM into a game that paints everything with the raster engine: more than twice
-// the memory. So the windows go without Qt's title bars (a compositor that frames windows itself
-// still frames them) unless the player asks for them.
-void choosePlatform() {
-  if (qEnvironmentVariableIsEmpty("QT_WAYLAND_DISABLE_WINDOWDECORATION")) {
-    qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
-  }
-  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY")) {
-    return;
-  }
-  qputenv("QT_QPA_PLATFORM",
-          qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "xcb;wayland");
 }
 
 // When no window system can be opened Qt aborts with a screenful of advice; the player gets one
@@ -206,7 +187,7 @@ int main(int argc, char** argv) {
     std::istringstream script(walkthrough.readAll().toStdString());
     return runReplay(script, "walkthrough.txt", shotsDir, shotScale, argc, argv);
   }
-  choosePlatform();
+  view::choosePlatform();
   guardPlatformStart();
   return view::play(argc, argv, recordPath, continueGame);
 }

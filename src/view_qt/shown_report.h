@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace view {
 
@@ -42,12 +43,16 @@ inline std::string shownReport() {
 
 // Installed on the application: reports after the first paint of any window has gone out.
 class ReportWhenShown : public QObject {
+ public:
+  // `extra` goes at the end of the line.
+  explicit ReportWhenShown(std::string extra = {}) : extra_(std::move(extra)) {}
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!reported_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
       reported_ = true;
-      QTimer::singleShot(0, [] {
-        std::cout << shownReport() << std::endl;
+      QTimer::singleShot(0, [this] {
+        std::cout << shownReport() << extra_ << std::endl;
         // Not quit(), which closes the windows first: a close box the player never pressed.
         QCoreApplication::exit(0);
       });
@@ -57,6 +62,7 @@ class ReportWhenShown : public QObject {
 
  private:
   bool reported_ = false;
+  std::string extra_;
 };
 
 }  // namespace view

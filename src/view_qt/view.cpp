@@ -15,6 +15,7 @@
 #include "view_qt/look.h"
 #include "view_qt/message_box.h"
 #include "view_qt/pictures.h"
+#include "view_qt/platform.h"
 #include "view_qt/shown_report.h"
 #include "view_qt/snapshot.h"
 
@@ -82,7 +83,8 @@ int play(int& argc, char** argv, const std::string& recordPath, bool continueGam
     std::cerr << "dokasuka2: this game is not kept for continuing: " << error << '\n';
   }
 
-  ReportWhenShown report;
+  // With what choosing the platform cost before Qt started.
+  ReportWhenShown report(" platform_us=" + std::to_string(platformChoiceMicros()));
   if (std::getenv("DOKASUKA2_EXIT_WHEN_SHOWN") != nullptr) app.installEventFilter(&report);
 
   Game game(std::move(options));
