@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The manual page is written by hand, so it drifts when an option or a script command is added.
-# This compares it with what the program's --help lists and with the README's table of script
-# commands, and names every difference, so that resyncing is a matter of reading the output.
+# This compares it with what the program's --help lists and with the table of script commands in
+# the replay reference (docs/REPLAY.md), and names every difference, so that resyncing is a
+# matter of reading the output.
 set -u
 bin=$1
 manual=$2
-readme=$3
+reference=$3
 failures=0
 fail() {
   echo "FAIL $*"
@@ -42,7 +43,7 @@ differences "$tmp/help-options" "$tmp/manual-options" \
   "$manual does not document the option {}, which --help lists" \
   "$manual documents the option {}, which --help does not list"
 
-# Script commands: each form of the README's table (`click FORM X Y`), against the headings of
+# Script commands: each form of the reference's table (`click FORM X Y`), against the headings of
 # the manual's Commands.
 awk '
   /^\| command \| meaning \|/ { table = 1; next }
@@ -57,18 +58,18 @@ awk '
       print form
       cell = substr(cell, RSTART + RLENGTH)
     }
-  }' "$readme" | sort -u >"$tmp/readme-commands"
+  }' "$reference" | sort -u >"$tmp/reference-commands"
 entries .SS Commands | sed -e 's/[[:space:]]*$//' | sort -u >"$tmp/manual-commands"
-[ -s "$tmp/readme-commands" ] || fail "no script command found in the command table of $readme"
+[ -s "$tmp/reference-commands" ] || fail "no script command found in the command table of $reference"
 [ -s "$tmp/manual-commands" ] || fail "no script command found under Commands in $manual"
-differences "$tmp/readme-commands" "$tmp/manual-commands" \
-  "$manual does not document the script command '{}' of the README's table" \
-  "$manual documents the script command '{}', which the README's table lacks"
+differences "$tmp/reference-commands" "$tmp/manual-commands" \
+  "$manual does not document the script command '{}' of the table in $reference" \
+  "$manual documents the script command '{}', which the table in $reference lacks"
 
 # The version in the page's footer is the program's.
 version=$("$bin" --version | awk '{ print $2 }')
 footer=$(plain | sed -n 's/^\.TH [^"]*"dokasuka2 \([^"]*\)".*/\1/p')
 [ "$footer" = "$version" ] || fail "$manual says version '$footer'; the program says '$version'"
 
-[ "$failures" -eq 0 ] && echo "the manual page matches --help and the README"
+[ "$failures" -eq 0 ] && echo "the manual page matches --help and the replay reference"
 [ "$failures" -eq 0 ]
