@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev libwayland-dev pkgconf \
   fonts-ipafont-gothic fonts-ipafont-mincho libgtest-dev libgmock-dev clang-format \
-  python3 python3-fonttools locales
+  python3 python3-fonttools locales gettext
 
 # A locale with a decimal comma, so that the check that the game's numbers ignore the locale runs.
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8' && [ "$(id -u)" -eq 0 ]; then
