@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev libwayland-dev pkgconf \
-  dpkg-dev file
+  python3 dpkg-dev file
 
 # The flags Debian builds its packages with, all hardening on: fortified, stack-protected,
 # relocations read-only and bound at start.

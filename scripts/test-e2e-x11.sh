@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev libwayland-dev pkgconf \
-  fonts-ipafont-gothic fonts-ipafont-mincho libgtest-dev libgmock-dev \
+  python3 fonts-ipafont-gothic fonts-ipafont-mincho libgtest-dev libgmock-dev \
   xvfb xauth openbox xdotool x11-utils imagemagick
 
 echo "== build the game"

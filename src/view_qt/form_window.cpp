@@ -18,6 +18,7 @@
 #include "view_qt/caption.h"
 #include "view_qt/look.h"
 #include "view_qt/pictures.h"
+#include "view_qt/translation.h"
 
 namespace view {
 
@@ -95,7 +96,8 @@ class Surface : public QWidget {
       switch (c.kind()) {
         case Kind::Label:
           if (!d.transparent) p.fillRect(r, toQColor(d.back.value_or(kFace)));
-          drawCaption(p, r, c.rawCaption(), d.font, d.align, toQColor(d.fore.value_or(kText)));
+          drawCaption(p, r, window_.shownText(c.name()).toStdString(), d.font, d.align,
+                      toQColor(d.fore.value_or(kText)));
           break;
         case Kind::Image: {
           const QImage& picture = pictureImage(c.rawPicture(), dpr);
@@ -317,7 +319,7 @@ FormWindow::FormWindow(core::Form& form, FormInput* input)
       form_(&form),
       input_(input) {
   const core::FormDesign& d = form.design();
-  setWindowTitle(QString::fromStdString(d.caption));
+  setWindowTitle(shown(d.caption, d.name));
   setFixedSize(pxRect(0, 0, d.width, d.height).size());
   if (!d.icon.empty()) setWindowIcon(pictureIcon(d.icon));
   client_ = new Surface(*this, {}, this);
@@ -452,11 +454,12 @@ void FormWindow::syncControl(const std::string& name) {
   syncing_ = true;
   switch (c->kind()) {
     case Kind::Button:
-      static_cast<QPushButton*>(widgetOf(name))->setText(buttonText(c->rawCaption()));
+      static_cast<QPushButton*>(widgetOf(name))
+          ->setText(buttonText(view::shownText(c->rawCaption(), form_->name())));
       placeChild(*c);
       break;
     case Kind::TextBox: {
-      const QString text = QString::fromStdString(c->rawCaption());
+      const QString text = shown(c->rawCaption(), form_->name());
       QWidget* w = widgetOf(name);
       if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         if (edit->text() != text) edit->setText(text);
@@ -476,6 +479,16 @@ void FormWindow::syncControl(const std::string& name) {
       break;
   }
   syncing_ = false;
+}
+
+QString FormWindow::shownText(const std::string& control) const {
+  const Control* c = form_->find(control);
+  if (c == nullptr) return {};
+  QWidget* w = widgetOf(control);
+  if (auto* button = qobject_cast<QPushButton*>(w)) return button->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+  if (auto* page = qobject_cast<QPlainTextEdit*>(w)) return page->toPlainText();
+  return shown(c->rawCaption(), form_->name());
 }
 
 QWidget* FormWindow::widgetOf(const std::string& control) const {

@@ -4,6 +4,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QString>
 #include <QWidget>
 #include <map>
 #include <string>
@@ -50,6 +51,10 @@ class FormWindow : public QWidget {
   bool playedIn() const;
   // Gives the focus to the control that holds it when the window opens.
   void focusFirst();
+
+  // The text a control shows the player, in the chosen language: a label's caption as it is
+  // drawn, the text of a button or a text box as its widget has it.
+  QString shownText(const std::string& control) const;
 
   // The child widget of a windowed control, or null.
   QWidget* widgetOf(const std::string& control) const;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/screen.h"
+#include "view_qt/translation.h"
 
 namespace view {
 
@@ -143,7 +144,7 @@ void Game::armWake() {
 MsgBoxResult Game::runMessageBox(const std::string& text) {
   if (runtime_->ended()) return MsgBoxResult::Closed;
   live_.messageBoxOpening();
-  MessageBox box(QString::fromStdString(text), owner());
+  MessageBox box(shown(text), owner());
   QEventLoop loop;
   std::optional<MsgBoxResult> answer;
   box.setOnAnswer([&](MsgBoxResult result) {

@@ -13,6 +13,7 @@
 
 #include "view_qt/form_window.h"
 #include "view_qt/look.h"
+#include "view_qt/translation.h"
 
 namespace view {
 
@@ -45,7 +46,8 @@ int MessageBox::minimumWidthForTitle(const QString& title, const QFont& font) {
 }
 
 MessageBox::MessageBox(const QString& text, QWidget* owner) : QDialog(owner, kFlags) {
-  setWindowTitle(kAppTitle);
+  const QString title = shown(kAppTitle.toStdString());
+  setWindowTitle(title);
   setWindowModality(Qt::ApplicationModal);
   setFont(fontFor(core::Font{}));
 
@@ -70,7 +72,7 @@ MessageBox::MessageBox(const QString& text, QWidget* owner) : QDialog(owner, kFl
   layout->addWidget(label);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  label->setMinimumWidth(minimumWidthForTitle(kAppTitle, font()) - 2 * (kMargin + 6));
+  label->setMinimumWidth(minimumWidthForTitle(title, font()) - 2 * (kMargin + 6));
   ok_->setFocus();
 }
 

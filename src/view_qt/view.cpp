@@ -18,6 +18,7 @@
 #include "view_qt/platform.h"
 #include "view_qt/shown_report.h"
 #include "view_qt/snapshot.h"
+#include "view_qt/translation.h"
 
 namespace view {
 
@@ -124,7 +125,7 @@ class Shots : public replay::ShotWriter {
       if (!save(windowPicture(w, w.windowTitle()), path)) return cannotWrite(path);
     }
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-      MessageBox box(QString::fromStdString(boxes[i]));
+      MessageBox box(shown(boxes[i]));
       box.setAttribute(Qt::WA_DontShowOnScreen);
       box.setWindowModality(Qt::NonModal);
       box.show();
