@@ -56,6 +56,22 @@ for bad in "--shot-scale 3" "--shot-scale" "--shot-scale 2 --replay $tmp/shots.t
   "$bin" $bad >/dev/null 2>&1; check "rejects $bad" 2 $?
 done
 
+# English is the view's business: the walkthrough in English does what it does in Japanese,
+# transcript for transcript and picture for picture.
+"$bin" --replay "$walkthrough" >"$tmp/ja.transcript"
+env -u DISPLAY QT_QPA_PLATFORM= "$bin" --lang en --replay "$walkthrough" --shots "$tmp/en-shots" \
+  >"$tmp/en.transcript" 2>"$tmp/err"
+check "English walkthrough status" 0 $?
+cmp -s "$tmp/ja.transcript" "$tmp/en.transcript"; check "English walkthrough transcript" 0 $?
+check "English walkthrough pictures" "$(grep -c '^shot ' "$walkthrough")" \
+  "$(cd "$tmp/en-shots" && ls | sed 's/-[^-]*\.png$//' | sort -u | wc -l)"
+"$bin" --lang ja --demo >"$tmp/out"; check "--lang ja demo status" 0 $?
+cmp -s "$tmp/ja.transcript" "$tmp/out"; check "--lang ja demo transcript" 0 $?
+for bad in "--lang fr" "--lang" "--lang EN" "--lang en --lang ja"; do
+  # shellcheck disable=SC2086
+  "$bin" $bad --demo >/dev/null 2>"$tmp/err"; check "rejects $bad" 2 $?
+done
+
 # A picture that cannot be written fails the run at its line; nothing is written outside DIR.
 printf 'dump\nshot title\n' >"$tmp/one-shot.txt"
 touch "$tmp/a-file"
@@ -74,7 +90,7 @@ check "nothing escapes the pictures folder" "pics" "$(ls "$tmp/inner")"
 # Empty and repeated options are usage errors, never the interactive game.
 for args in "--replay|" "--record|" "--replay|$tmp/bad.txt|--shots|" "--replay|a|--replay|b" \
   "--record|a|--record|b" "--demo|--demo" "--demo|--shots|a|--shots|b" "--continue|--continue" \
-  "--continue|--record|a" "--continue|--shots|a"; do
+  "--continue|--record|a" "--continue|--shots|a" "--lang|" "--lang|en|--lang|en"; do
   IFS='|' read -r -a argv <<<"$args"
   [ "${args: -1}" = "|" ] && argv+=("")
   env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$bin" "${argv[@]}" >/dev/null 2>"$tmp/err"

@@ -15,6 +15,7 @@
 
 #include "replay/replay.h"
 #include "view_qt/platform.h"
+#include "view_qt/translation.h"
 #include "view_qt/view.h"
 
 namespace {
@@ -26,7 +27,9 @@ constexpr const char* kUsage =
     "       dokasuka2 --record FILE            play, and write your input to FILE as a script\n"
     "       dokasuka2 --demo [--shots DIR]     replay the bundled walkthrough headless\n"
     "       dokasuka2 --help | --version\n"
-    "  --shot-scale 1|2   with --shots: the pictures' device pixel ratio (2 shows HiDPI screens)\n";
+    "  --shot-scale 1|2   with --shots: the pictures' device pixel ratio (2 shows HiDPI screens)\n"
+    "  --lang ja|en       with any mode: the language of the windows and message boxes (ja);\n"
+    "                     the game, its logs and transcripts stay the same\n";
 
 int usageError(const std::string& message) {
   std::cerr << "dokasuka2: " << message << "\n" << kUsage;
@@ -115,7 +118,7 @@ int runReplay(std::istream& in, const std::string& name, const std::string& shot
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string replayPath, recordPath, shotsDir, shotScale;
+  std::string replayPath, recordPath, shotsDir, shotScale, lang;
   bool demo = false, continueGame = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -149,6 +152,9 @@ int main(int argc, char** argv) {
     } else if (a == "--shot-scale") {
       if (!value(shotScale, "1 or 2")) return usageError(problem);
       if (shotScale != "1" && shotScale != "2") return usageError("--shot-scale needs 1 or 2");
+    } else if (a == "--lang") {
+      if (!value(lang, "ja or en")) return usageError(problem);
+      if (!view::languageNamed(lang)) return usageError("--lang needs ja or en");
     } else if (a == "--demo") {
       if (demo) return usageError("--demo is given twice");
       demo = true;
@@ -168,6 +174,8 @@ int main(int argc, char** argv) {
   }
   if (!shotScale.empty() && shotsDir.empty()) return usageError("--shot-scale goes with --shots");
   if (shotScale.empty()) shotScale = "1";
+  // Japanese unless asked: the desktop's language does not change the game.
+  view::setLanguage(view::languageNamed(lang).value_or(view::Language::Japanese));
   if (replayPath == "-") return runReplay(std::cin, "-", shotsDir, shotScale, argc, argv);
   if (!replayPath.empty()) {
     std::ifstream file(replayPath, std::ios::binary);
