@@ -117,17 +117,26 @@ class Page:
     def offers_to_continue(self):
         return self.driver.find_element(By.ID, "continue").is_displayed()
 
-    def kept_log(self):
-        """The game's log as the page keeps it in its storage, or None."""
+    def kept_log(self, game=None):
+        """The log of a kept game (the newest without `game`) in the page's storage, or None."""
         return self.driver.execute_script(
-            "const n = Number(localStorage.getItem('dokasuka2.log.pieces') || 0);"
-            "if (n === 0) return null;"
-            "let text = '';"
-            "for (let i = 0; i < n; ++i) text += localStorage.getItem('dokasuka2.log.' + i);"
-            "return text;")
+            "const k = window.dokasuka.kept();"
+            "const id = arguments[0] === null ? k.games[k.games.length - 1] : arguments[0];"
+            "return id === undefined ? null : window.dokasuka.keptLog(id);", game)
+
+    def kept_logs(self):
+        """The logs of every kept game, oldest first."""
+        return self.driver.execute_script(
+            "return window.dokasuka.kept().games.map((id) => window.dokasuka.keptLog(id));")
+
+    def offered(self):
+        """The log of the game the page offers to continue, or None."""
+        game = self.driver.execute_script("return window.dokasuka.kept().offered")
+        return None if game is None else self.kept_log(game)
 
     def keep_log(self, text):
-        """Puts `text` into the page's storage as the kept game, in one piece."""
+        """Puts `text` into the page's storage as the newest kept game, where a page from before
+        the games were numbered kept its one game (the page takes it over when it starts)."""
         self.driver.execute_script(
             "for (let i = 0; localStorage.getItem('dokasuka2.log.' + i) !== null; ++i)"
             "  localStorage.removeItem('dokasuka2.log.' + i);"
@@ -205,13 +214,15 @@ def untimed(transcript):
 
 def check_continue(driver, url, binary, session, failures):
     """The session of check_session broken off by a reload while its second message box is open,
-    continued from the log the page keeps, and played on to the end of the program."""
+    continued from the log the page keeps, and played on to the end of the program. The game of
+    check_session, left unfinished, is kept all along and offered again at the end."""
     page = Page(driver, url)
-    if not page.offers_to_continue():
+    first = page.kept_log()
+    if not page.offers_to_continue() or page.offered() != first:
         failures.append("a reload after the session does not offer to continue it")
     box = play_opening(page)
-    if page.offers_to_continue():
-        failures.append("the page still offers the last game once a new one is played")
+    if not page.offers_to_continue() or page.offered() != first or page.kept_logs()[-2] != first:
+        failures.append("a new game played put the last unfinished one out of reach")
     box.find_element(By.CSS_SELECTOR, ".ok").click()
     page.settle()
     page.wait_for("window.dokasuka.boxes() === 1 || null")
@@ -254,8 +265,9 @@ def check_continue(driver, url, binary, session, failures):
     if not log.endswith("\n# finished\n"):
         failures.append(f"the log of a game that ended is not marked finished:\n{log}")
     page = Page(driver, url)
-    if page.offers_to_continue():
-        failures.append("a finished game is offered for continuing")
+    if page.offered() != first:
+        failures.append("once the continued game has ended, the reload does not offer the one "
+                        f"before it, left unfinished:\n{page.offered()}")
     return ms, log
 
 
@@ -279,7 +291,7 @@ def check_bad_logs(driver, url, good, failures):
         if (problem not in note or "続けられません" not in note
                 or '「dokasuka2.bad-log」' not in note):
             failures.append(f"a log {what}: the note says: {note}")
-        if kept != text or page.kept_log() is not None or page.offers_to_continue():
+        if kept != text or text in page.kept_logs() or page.offers_to_continue():
             failures.append(f"a log {what} is not put aside under dokasuka2.bad-log")
         if [w["form"] for w in page.state()["windows"]] != ["Form1"]:
             failures.append(f"a log {what}: the new game does not start at the title")

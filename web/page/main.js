@@ -57,7 +57,7 @@ const kept = storage
   ? new KeptLog(storage, {
     check: (text) => game.checkLog(text),
     note,
-    offer: (shown) => panel.offerToContinue(shown),
+    offer: (id) => panel.offerToContinue(id),
   })
   : null;
 
@@ -114,6 +114,9 @@ const api = {
   lookedMs: null,
   continueMs: null,
   state: () => ({ windows: windows.state(), boxes: boxes.texts() }),
+  // The kept games: their numbers oldest first, the one offered, the one this tab keeps.
+  kept: () => (kept ? { games: kept.games(), offered: kept.offered, current: kept.current } : null),
+  keptLog: (id) => (kept ? kept.read(id) : null),
   demo: (script, pace) => demo(script, { game, windows, boxOpened: hooks.boxOpened }, pace),
 };
 window.dokasuka = api;
@@ -128,10 +131,13 @@ async function start() {
     const response = await fetch(scriptUrl);
     replay(await response.text(), scriptUrl.split('/').pop());
   }
-  // Continuing is asked for once: a later reload starts at the title again.
-  const wanted = params.has('continue');
-  if (wanted) {
+  // Continuing is asked for once: a later reload starts at the title again. `game` names the
+  // kept game; without it, the newest unfinished one.
+  const wanted = !params.has('continue') ? false
+    : params.has('game') ? Number(params.get('game')) : true;
+  if (wanted !== false) {
     params.delete('continue');
+    params.delete('game');
     const rest = params.toString();
     history.replaceState(null, '', location.pathname + (rest ? '?' + rest : ''));
   }
@@ -139,10 +145,13 @@ async function start() {
     note('このブラウザではページに保存できないため、ページを閉じるとこのゲームは続けられません。');
   } else if (await holdLog(navigator.locks)) {
     keeping = true;
+    // Where the browser grants it, the kept games are not cleared to make room (nor, on an
+    // iPhone, after a week without a visit to a page not on the home screen).
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   } else {
     note('ドカスカ2は別のタブでも開いています。このタブのゲームは保存されず、続きからはできません。');
   }
-  const script = keeping && wanted ? kept.look(true) : null;
+  const script = keeping && wanted !== false ? kept.look(wanted) : null;
   api.ready = true;
   let played;
   if (script !== null) {
@@ -158,7 +167,7 @@ async function start() {
   }
   // A plain start shows the title first; checking the last game's log (a dry run of it) and
   // offering to continue it come once the title is on screen.
-  if (keeping && !wanted) {
+  if (keeping && wanted === false) {
     kept.unlooked = true;
     await firstWindowDrawn;
     if (kept.unlooked) kept.look(false);

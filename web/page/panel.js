@@ -29,7 +29,8 @@ export class Panel {
     };
     $('restart').addEventListener('click', go(''));
     $('demo').addEventListener('click', go('?demo=1'));
-    this.continueButton.addEventListener('click', go('?continue=1'));
+    this.continueButton.addEventListener('click', () =>
+      go(`?continue=1&game=${this.continueButton.dataset.game}`)());
   }
 
   note(text) {
@@ -37,8 +38,10 @@ export class Panel {
     this.noteView.hidden = false;
   }
 
-  offerToContinue(shown) {
-    this.continueButton.hidden = !shown;
+  // Offers to continue kept game `id` (null: none).
+  offerToContinue(id) {
+    this.continueButton.hidden = id === null;
+    this.continueButton.dataset.game = id === null ? '' : String(id);
   }
 
   // A line added to this game's transcript.
