@@ -158,8 +158,8 @@ std::string formJson(const core::Form& form) {
       << ",\"fill\":" << jsonColor(cd.fill) << ",\"transparent\":" << cd.transparent
       << ",\"align\":\"" << alignName(cd.align) << "\",\"tab\":" << cd.tabIndex
       << ",\"focus\":" << cd.focus << ",\"multiline\":" << cd.multiline
-      << ",\"border\":" << cd.border << ",\"container\":" << jsonText(cd.container)
-      << ",\"state\":" << controlState(c) << "}";
+      << ",\"number\":" << cd.number << ",\"border\":" << cd.border
+      << ",\"container\":" << jsonText(cd.container) << ",\"state\":" << controlState(c) << "}";
   }
   o << "]}";
   return o.str();

@@ -400,7 +400,8 @@ def main():
     failures = []
     driver = browser()
     try:
-        page = Page(driver, url, shots)
+        # At scale 1, for pictures compared pixel for pixel with the desktop's.
+        page = Page(driver, url + "?scale=1", shots)
         session = check_session(page, binary, failures)
         print(f"session: {len(session.splitlines())} transcript lines compared")
         if shots:

@@ -1,12 +1,15 @@
 // Message boxes: modal on the page. The shield takes every click meant for the windows behind;
 // timers keep ticking, since the game goes on waiting for input and wake-ups meanwhile.
-// `input.answer(ok)` takes the player's answer; `opened(text)` hears of each box shown.
+// `input.answer(ok)` takes the player's answer; `opened(text)` hears of each box shown and
+// `changed()` of each box come or gone. Boxes show in the middle of the stage's view.
 
 export class MessageBoxes {
-  constructor(shield, input, opened) {
+  constructor(stage, shield, input, { opened, changed }) {
+    this.stage = stage;
     this.shield = shield;
     this.input = input;
     this.opened = opened;
+    this.changed = changed;
     this.stack = [];
     // Enter, Space and Escape answer the box on top, wherever the focus is.
     document.addEventListener(
@@ -24,7 +27,7 @@ export class MessageBoxes {
       true,
     );
     // A click on a blocked window brings the box back to the front.
-    shield.addEventListener('mousedown', (e) => {
+    shield.addEventListener('pointerdown', (e) => {
       e.preventDefault();
       const top = this.top();
       if (top) top.querySelector('.ok').focus();
@@ -47,12 +50,12 @@ export class MessageBoxes {
     el.querySelector('.closebox').addEventListener('click', () => this.input.answer(false));
     const ok = el.querySelector('.ok');
     ok.addEventListener('click', () => this.input.answer(true));
-    document.body.appendChild(el);
-    el.style.left = Math.max(0, Math.round((window.innerWidth - el.offsetWidth) / 2)) + 'px';
-    el.style.top = Math.max(0, Math.round((window.innerHeight - el.offsetHeight) / 2)) + 'px';
+    this.stage.el.appendChild(el);
     el.style.zIndex = 100001 + this.stack.length;
     this.stack.push(el);
     this.shield.hidden = false;
+    this.place(this.stage.view());
+    this.changed();
     ok.focus({ preventScroll: true });
     this.opened(text);
   }
@@ -62,6 +65,21 @@ export class MessageBoxes {
     if (el) el.remove();
     this.shield.hidden = this.stack.length === 0;
     if (this.stack.length > 0) this.top().querySelector('.ok').focus();
+    this.changed();
+  }
+
+  sizes() {
+    return this.stack.map((el) => ({ width: el.offsetWidth, height: el.offsetHeight }));
+  }
+
+  // In the middle of `view` (logical pixels), on device pixels.
+  place(view) {
+    const k = this.stage.k;
+    const snap = (v) => Math.round(v * k) / k;
+    for (const el of this.stack) {
+      el.style.left = snap(view.left + Math.max(0, (view.width - el.offsetWidth) / 2)) + 'px';
+      el.style.top = snap(view.top + Math.max(0, (view.height - el.offsetHeight) / 2)) + 'px';
+    }
   }
 
   closeAll() {

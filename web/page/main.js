@@ -9,11 +9,15 @@
 import { Bridge } from './bridge.js';
 import { MessageBoxes } from './boxes.js';
 import { Windows, drawn } from './windows.js';
+import { Stage } from './stage.js';
 import { KeptLog, holdLog, pageStorage } from './kept-log.js';
 import { Panel } from './panel.js';
 import { demo } from './demo.js';
 
 const desktop = document.getElementById('desktop');
+const params = new URLSearchParams(location.search);
+// `?scale=N` shows the game at that scale whatever the screen (pictures compared pixel for pixel).
+const stage = new Stage(desktop, window, Number(params.get('scale')) || null);
 const game = new Bridge();
 const hooks = { transcript: [], record: [], ended: [], boxOpened: [] };
 const transcriptLines = [];
@@ -24,7 +28,7 @@ const gameLog = [];
 let firstDrawn = null;
 const firstWindowDrawn = new Promise((resolve) => (firstDrawn = resolve));
 
-const windows = new Windows(desktop, game, (w) => {
+const windows = new Windows(stage, game, (w) => {
   if (api.firstWindowMs !== null) return;
   drawn(w).then((ms) => {
     if (api.firstWindowMs !== null) return;
@@ -32,8 +36,21 @@ const windows = new Windows(desktop, game, (w) => {
     firstDrawn();
   });
 });
-const boxes = new MessageBoxes(document.getElementById('modal-shield'), game, (text) =>
-  hooks.boxOpened.slice().forEach((f) => f(text)));
+const boxes = new MessageBoxes(stage, document.getElementById('modal-shield'), game, {
+  opened: (text) => hooks.boxOpened.slice().forEach((f) => f(text)),
+  changed: () => windows.fit(),
+});
+windows.boxes = boxes;
+// Fitted again when the screen turns or the browser window changes size, and when a soft
+// keyboard comes or goes.
+let refit = 0;
+const fitSoon = () => {
+  cancelAnimationFrame(refit);
+  refit = requestAnimationFrame(() => windows.fit());
+};
+window.addEventListener('resize', fitSoon);
+window.addEventListener('orientationchange', fitSoon);
+if (window.visualViewport) window.visualViewport.addEventListener('resize', fitSoon);
 
 // The input so far as a replay script (the game's log, a continued game's earlier input
 // included), waiting up to the last thing the game did, so that `dokasuka2 --replay` of it
@@ -75,7 +92,7 @@ const view = {
     const end = document.createElement('div');
     end.className = 'ended-note';
     end.textContent = 'ドカスカ2 — おわり';
-    desktop.appendChild(end);
+    document.body.appendChild(end);
   },
   transcript(line) {
     transcriptLines.push(line);
@@ -125,7 +142,6 @@ let keeping = false;
 
 async function start() {
   await game.load(view);
-  const params = new URLSearchParams(location.search);
   const scriptUrl = params.get('script');
   if (scriptUrl) {
     const response = await fetch(scriptUrl);

@@ -15,6 +15,11 @@ export class Panel {
     this.live = { title: '(this game)', text: () => session.transcript(), name: 'game' };
     this.shown = this.live;
 
+    const panel = $('panel');
+    const toggle = $('panel-toggle');
+    toggle.addEventListener('click', () => {
+      toggle.setAttribute('aria-expanded', String(panel.classList.toggle('open')));
+    });
     this.box.addEventListener('toggle', () => this.show(this.shown));
     $('show-live').addEventListener('click', () => this.show(this.live));
     $('save-transcript').addEventListener('click', () =>

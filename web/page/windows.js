@@ -1,20 +1,21 @@
 // The runtime's forms as windows on the page: each control drawn where the runtime has it, the
-// player's mouse and keys handed to the game as its input.
+// player's pointer (mouse, finger or pen) and keys handed to the game as its input.
+//
+// A finger has no pointer that hovers: where it lands, the game's pointer travels from where it
+// last was in a straight line, one pixel a step, as a mouse would have to (and as a replayed
+// `path` does), and a finger dragged moves it the same way, so nothing on the way is skipped.
 
-import { FACE, TEXT, TWIPS_PER_PIXEL } from './look.js';
+import { FACE, TEXT } from './look.js';
 import { fitCaption, layOutCaption } from './captions.js';
-
-// Pixels from twips: edges are rounded, not sizes, so neighbouring controls meet as in twips.
-export const px = (twips) => Math.round(twips / TWIPS_PER_PIXEL);
-// The twip under a pointer position: the centre of the device pixel there.
-export const twipsAt = (cssPx) =>
-  Math.floor((cssPx + 0.5 / (window.devicePixelRatio || 1)) * TWIPS_PER_PIXEL);
+import { asciiDigits, pxAt, travel, twipsAt } from './geometry.js';
 // Sizes become whole pixels at 96 dpi, as on the desktop.
 const fontPx = (points) => Math.max(1, Math.round((points * 96) / 72));
 const faceFamily = (face) =>
   face === 'mincho'
     ? '"IPAPMincho", "IPAPMincho Full", serif'
     : '"IPAPGothic", "IPAPGothic Full", sans-serif';
+
+const BUTTONS = ['left', 'middle', 'right'];
 
 class FormWindow {
   constructor(form, windows) {
@@ -23,6 +24,7 @@ class FormWindow {
     this.windows = windows;
     this.input = windows.input;
     this.controls = new Map();
+    this.moved = false; // by the player, by its title bar
     const el = (this.el = document.createElement('div'));
     el.className = 'window';
     el.dataset.form = form.name;
@@ -45,7 +47,7 @@ class FormWindow {
     close.textContent = '×';
     close.tabIndex = -1;
     close.setAttribute('aria-label', 'close');
-    close.addEventListener('mousedown', (e) => e.stopPropagation());
+    close.addEventListener('pointerdown', (e) => e.stopPropagation());
     close.addEventListener('click', () => this.input.close(form.name));
     bar.appendChild(close);
     el.appendChild(bar);
@@ -53,14 +55,28 @@ class FormWindow {
 
     const client = (this.client = document.createElement('div'));
     client.className = 'client';
-    client.style.width = px(form.width) + 'px';
-    client.style.height = px(form.height) + 'px';
     client.style.background = form.back || FACE;
     el.appendChild(client);
+    this.size();
     this.build();
-    this.mouse();
-    el.addEventListener('mousedown', () => windows.front(this), true);
+    this.pointer();
+    el.addEventListener('pointerdown', () => windows.front(this), true);
     windows.desktop.appendChild(el);
+  }
+
+  px(twips) {
+    return pxAt(twips, this.windows.stage.k);
+  }
+
+  size() {
+    this.client.style.width = this.px(this.design.width) + 'px';
+    this.client.style.height = this.px(this.design.height) + 'px';
+  }
+
+  // Drawn again at a new scale: every edge on the device pixels of that scale.
+  rescale() {
+    this.size();
+    for (const entry of this.controls.values()) this.apply(entry.state || entry.design.state);
   }
 
   // Controls: windowed ones (buttons, text boxes, picture boxes) above the graphical ones,
@@ -106,14 +122,24 @@ class FormWindow {
         el.className = 'textbox' + (c.border ? ' border' : '');
         el.spellcheck = false;
         el.autocomplete = 'off';
+        el.setAttribute('autocapitalize', 'off');
         if (c.tab >= 0) el.tabIndex = 0;
         el.style.color = c.fore || TEXT;
         if (c.back) el.style.background = c.back;
+        if (c.number) {
+          // A phone shows its digits; a Japanese keyboard's full-width digits count as digits.
+          el.inputMode = 'numeric';
+          el.setAttribute('enterkeyhint', 'done');
+        } else if (!c.multiline) {
+          el.setAttribute('enterkeyhint', 'done');
+        }
         // Typed text goes to the runtime as a whole, once an input method has committed it.
         el.addEventListener('input', (e) => {
-          if (!e.isComposing) this.input.type(this.name, c.name, el.value);
+          if (!e.isComposing) this.typed(c, el);
         });
-        el.addEventListener('compositionend', () => this.input.type(this.name, c.name, el.value));
+        el.addEventListener('compositionend', () => this.typed(c, el));
+        // Above a soft keyboard, which covers the bottom of the screen.
+        el.addEventListener('focus', () => this.windows.reveal(el));
         break;
       case 'image':
         el = document.createElement('div');
@@ -155,23 +181,38 @@ class FormWindow {
     return el;
   }
 
+  // Text typed into a text box; a number field takes full-width digits as digits.
+  typed(c, el) {
+    if (c.number) {
+      const digits = asciiDigits(el.value);
+      if (digits !== el.value) {
+        const caret = el.selectionStart;
+        el.value = digits;
+        el.setSelectionRange(caret, caret);
+      }
+    }
+    this.input.type(this.name, c.name, el.value);
+  }
+
   // A control's state from the runtime: caption or text, visibility, picture, place.
   apply(state) {
     const entry = this.controls.get(state.name);
     if (!entry) return;
     const { design: c, el } = entry;
+    entry.state = state;
     el.classList.toggle('hidden', !state.visible);
+    const px = (twips) => this.px(twips);
     if (c.kind === 'line') {
       const dx = state.left - c.designLeft;
       const dy = state.top - c.designTop;
       const line = el.firstChild;
-      line.setAttribute('x1', px(state.left) + 0.5);
-      line.setAttribute('y1', px(state.top) + 0.5);
-      line.setAttribute('x2', px(c.x2 + dx) + 0.5);
-      line.setAttribute('y2', px(c.y2 + dy) + 0.5);
+      const half = 0.5 / Math.max(1, Math.round(this.windows.stage.k)); // a device pixel's middle
+      line.setAttribute('x1', px(state.left) + half);
+      line.setAttribute('y1', px(state.top) + half);
+      line.setAttribute('x2', px(c.x2 + dx) + half);
+      line.setAttribute('y2', px(c.y2 + dy) + half);
       return;
     }
-    entry.state = state;
     // Edges rounded where they lie on the form, as the desktop rounds them.
     const [ox, oy] = this.origin(c.container);
     const x0 = px(ox + state.left);
@@ -243,53 +284,107 @@ class FormWindow {
     if (best) best.el.focus({ preventScroll: true });
   }
 
-  place() {
-    const desktop = this.windows.desktop;
-    const w = this.el.offsetWidth;
-    const h = this.el.offsetHeight;
-    let left = 0;
-    let top = 0;
+  // The window's place on the stage: a centred one in the middle of the view (again whenever the
+  // view changes, unless the player moved it), the others where the design puts them.
+  place(first) {
     if (this.design.start === 'center') {
-      left = Math.max(0, Math.round((desktop.clientWidth - w) / 2));
-      top = Math.max(0, Math.round((desktop.clientHeight - h) / 2));
-    } else if (this.design.start === 'default') {
-      const cascade = this.windows.cascade++;
-      left = 24 + (cascade % 8) * 24;
-      top = 24 + (cascade % 8) * 24;
+      if (this.moved) return;
+      const view = this.windows.stage.view();
+      this.moveTo(view.left + Math.max(0, (view.width - this.el.offsetWidth) / 2),
+        view.top + Math.max(0, (view.height - this.el.offsetHeight) / 2));
+    } else if (first) {
+      let left = 0;
+      let top = 0;
+      if (this.design.start === 'default') {
+        const cascade = this.windows.cascade++;
+        left = 24 + (cascade % 8) * 24;
+        top = 24 + (cascade % 8) * 24;
+      }
+      this.moveTo(left, top);
     }
-    this.el.style.left = left + 'px';
-    this.el.style.top = top + 'px';
   }
 
-  // The pointer, in client twips of this form; presses hold the pointer until their release,
-  // as a window system grabs it, so a release anywhere is this form's.
-  mouse() {
-    const names = ['left', 'middle', 'right'];
+  // Moves the window, its client area's corner on a device pixel of the screen.
+  moveTo(left, top) {
+    const k = this.windows.stage.k;
+    const snap = (v, inset) => Math.round((v + inset) * k) / k - inset;
+    this.el.style.left = snap(left, this.client.offsetLeft) + 'px';
+    this.el.style.top = snap(top, this.client.offsetTop) + 'px';
+  }
+
+  // Where the window is on the stage, in logical pixels.
+  rect() {
+    return { left: this.el.offsetLeft, top: this.el.offsetTop, width: this.el.offsetWidth,
+      height: this.el.offsetHeight };
+  }
+
+  // The pointer, in client twips of this form. A press holds the pointer until its release, as a
+  // window system grabs it, so a release anywhere is this form's.
+  pointer() {
+    const client = this.client;
+    const stage = this.windows.stage;
     const where = (e) => {
-      const r = this.client.getBoundingClientRect();
-      return [twipsAt(e.clientX - r.left), twipsAt(e.clientY - r.top)];
+      const r = client.getBoundingClientRect();
+      return [twipsAt(e.clientX - r.left, stage.scale, stage.dpr),
+        twipsAt(e.clientY - r.top, stage.scale, stage.dpr)];
     };
-    this.client.addEventListener('contextmenu', (e) => e.preventDefault());
-    this.client.addEventListener('mousedown', (e) => {
-      if (!names[e.button]) return;
-      if (!(e.target instanceof HTMLInputElement || e.target instanceof HTMLTextAreaElement)) {
-        e.preventDefault();
+    // Where the game's pointer goes: a mouse is where it is; a finger or a pen gets there one
+    // pixel a step from where the pointer last was, on this form or another.
+    const goTo = (e) => {
+      const [x, y] = where(e);
+      const last = this.windows.lastPointer;
+      if (e.pointerType !== 'mouse' && last) {
+        const [fromX, fromY] = this.twipsOf(last);
+        const inside = (px, py) => px >= 0 && py >= 0 && px < this.design.width && py < this.design.height;
+        for (const [px, py] of travel(fromX, fromY, x, y)) {
+          if (inside(px, py) && (px !== x || py !== y)) this.input.move(this.name, px, py);
+        }
       }
-      const button = this.buttonAt(e);
-      if (button && e.button === 0) {
-        button.classList.add('down');
-        button.focus({ preventScroll: true });
+      this.windows.lastPointer = stage.toStage(e.clientX, e.clientY);
+      return [x, y];
+    };
+    let pressed = null; // {id, button, control}
+    client.addEventListener('contextmenu', (e) => e.preventDefault());
+    client.addEventListener('pointerdown', (e) => {
+      if (!e.isPrimary || !BUTTONS[e.button] || pressed) return;
+      const typing = e.target instanceof HTMLInputElement || e.target instanceof HTMLTextAreaElement;
+      // A text box keeps its own press: the focus, and on a phone the soft keyboard.
+      if (!typing) e.preventDefault();
+      const control = this.buttonAt(e);
+      if (control && e.button === 0) {
+        control.classList.add('down');
+        control.focus({ preventScroll: true });
       }
-      this.input.press(this.name, ...where(e), names[e.button]);
-      const up = (u) => {
-        if (u.button !== e.button) return;
-        document.removeEventListener('mouseup', up, true);
-        if (button) button.classList.remove('down');
-        this.input.release(this.name, ...where(u), names[u.button]);
-      };
-      document.addEventListener('mouseup', up, true);
+      pressed = { id: e.pointerId, button: e.button, control };
+      if (!typing) client.setPointerCapture(e.pointerId);
+      const [x, y] = goTo(e);
+      this.input.press(this.name, x, y, BUTTONS[e.button]);
     });
-    this.client.addEventListener('mousemove', (e) => this.input.move(this.name, ...where(e)));
+    const up = (e) => {
+      if (!pressed || e.pointerId !== pressed.id || (e.type === 'pointerup' && e.button !== pressed.button)) return;
+      const { button, control } = pressed;
+      pressed = null;
+      if (control) control.classList.remove('down');
+      const [x, y] = goTo(e);
+      this.input.release(this.name, x, y, BUTTONS[button]);
+    };
+    client.addEventListener('pointerup', up);
+    client.addEventListener('pointercancel', up);
+    client.addEventListener('pointermove', (e) => {
+      if (!e.isPrimary) return;
+      const [x, y] = goTo(e);
+      this.input.move(this.name, x, y);
+    });
+  }
+
+  // A point on the stage in this form's client twips (which may lie outside it).
+  twipsOf(point) {
+    const stage = this.windows.stage;
+    const r = this.client.getBoundingClientRect();
+    const s = stage.el.getBoundingClientRect();
+    const offsetX = (point.x - (r.left - s.left) / stage.scale) * stage.scale;
+    const offsetY = (point.y - (r.top - s.top) / stage.scale) * stage.scale;
+    return [twipsAt(offsetX, stage.scale, stage.dpr), twipsAt(offsetY, stage.scale, stage.dpr)];
   }
 
   // The push button under the pointer, for drawing it pressed; the runtime decides the rest.
@@ -304,39 +399,50 @@ class FormWindow {
     return null;
   }
 
+  // The title bar moves the window, by mouse or finger.
   dragging(bar) {
-    bar.addEventListener('mousedown', (e) => {
-      if (e.button !== 0) return;
+    bar.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0 || !e.isPrimary) return;
       e.preventDefault();
-      const startX = e.clientX - this.el.offsetLeft;
-      const startY = e.clientY - this.el.offsetTop;
+      const scale = this.windows.stage.scale;
+      const startX = e.clientX / scale - this.el.offsetLeft;
+      const startY = e.clientY / scale - this.el.offsetTop;
+      bar.setPointerCapture(e.pointerId);
       const move = (m) => {
-        this.el.style.left = m.clientX - startX + 'px';
-        this.el.style.top = Math.max(0, m.clientY - startY) + 'px';
+        this.moved = true;
+        this.el.style.left = m.clientX / scale - startX + 'px';
+        this.el.style.top = Math.max(0, m.clientY / scale - startY) + 'px';
       };
       const up = () => {
-        document.removeEventListener('mousemove', move);
-        document.removeEventListener('mouseup', up);
+        bar.removeEventListener('pointermove', move);
+        bar.removeEventListener('pointerup', up);
+        bar.removeEventListener('pointercancel', up);
       };
-      document.addEventListener('mousemove', move);
-      document.addEventListener('mouseup', up);
+      bar.addEventListener('pointermove', move);
+      bar.addEventListener('pointerup', up);
+      bar.addEventListener('pointercancel', up);
     });
   }
 }
 
-// The windows on the page, by form name. `input` takes the player's input (see Bridge);
-// `shown(w)` hears of each window put on the page.
+// The windows on the page, by form name, on the stage. `input` takes the player's input (see
+// Bridge); `shown(w)` hears of each window put on the page. `boxes` (set once they exist) are the
+// message boxes, which the fit takes into account.
 export class Windows {
-  constructor(desktop, input, shown) {
-    this.desktop = desktop;
+  constructor(stage, input, shown) {
+    this.stage = stage;
+    this.desktop = stage.el;
     this.input = input;
     this.shown = shown;
+    this.boxes = null;
     this.all = new Map();
+    this.active = null; // the window being played
+    this.lastPointer = null; // where the game's pointer last was, on the stage
     this.zTop = 10;
     this.cascade = 0;
     // Captions measured before the fonts arrived are laid out again with them.
     document.fonts.addEventListener('loadingdone', () =>
-      desktop.querySelectorAll('.label').forEach(layOutCaption));
+      this.desktop.querySelectorAll('.label').forEach(layOutCaption));
   }
 
   show(form) {
@@ -345,10 +451,10 @@ export class Windows {
     if (old) old.el.remove();
     const w = new FormWindow(form, this);
     this.all.set(form.name, w);
-    w.place();
+    w.place(true);
     // Captions are measured once the window is on the page.
     w.el.querySelectorAll('.label').forEach(layOutCaption);
-    this.front(w);
+    this.front(w, true);
     if (!form.keepsGame) w.focusFirst();
     this.shown(w);
   }
@@ -360,13 +466,18 @@ export class Windows {
 
   // The state window comes forward beside the window the player is in, never in its place,
   // as on the desktop: the player's window stays the active one.
-  front(w) {
+  front(w, shown = false) {
     w.el.style.zIndex = ++this.zTop;
     if (w.design.keepsGame) {
       w.el.classList.add('inactive');
+      if (shown) this.fit();
       return;
     }
     for (const other of this.all.values()) other.el.classList.toggle('inactive', other !== w);
+    if (w !== this.active || shown) {
+      this.active = w;
+      this.fit();
+    }
   }
 
   unload(name) {
@@ -374,6 +485,43 @@ export class Windows {
     if (!w) return;
     w.el.remove();
     this.all.delete(name);
+    if (w === this.active) {
+      this.active = null;
+      let top = null;
+      for (const other of this.all.values()) {
+        if (!other.design.keepsGame && (!top || Number(other.el.style.zIndex) > Number(top.el.style.zIndex))) {
+          top = other;
+        }
+      }
+      this.active = top;
+      this.fit();
+    }
+  }
+
+  // The scale and view for the window being played and its boxes, after a window or box came
+  // or went, or the screen changed (a rotation, a resized browser window).
+  fit() {
+    const stage = this.stage;
+    const k = stage.k;
+    const boxes = this.boxes ? this.boxes.sizes() : [];
+    stage.measure(this.active ? this.active.rect() : null, boxes);
+    if (stage.k !== k) for (const w of this.all.values()) w.rescale();
+    for (const w of this.all.values()) w.place(false);
+    if (this.active) stage.pan(this.active.rect());
+    stage.apply();
+    if (this.boxes) this.boxes.place(stage.view());
+    const focused = document.activeElement;
+    if (focused && focused.classList.contains('textbox') && this.desktop.contains(focused)) {
+      this.reveal(focused);
+    }
+  }
+
+  // The view moved to show `el` above a soft keyboard.
+  reveal(el) {
+    const r = el.getBoundingClientRect();
+    const corner = this.stage.toStage(r.left, r.top);
+    this.stage.reveal({ left: corner.x, top: corner.y, width: r.width / this.stage.scale,
+      height: r.height / this.stage.scale });
   }
 
   update(state) {
