@@ -2,6 +2,7 @@
 // process. Whatever the script, the run ends with its end, the program's end or one error line,
 // and the transcript keeps its shape: a time on every line, never going back, nothing after
 // the end.
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,11 +23,11 @@ void checkTranscript(const std::string& transcript) {
   bool ended = false;
   for (std::string line; std::getline(in, line);) {
     require(!ended);
-    std::size_t i = 0;
     long long time = 0;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9')
-      time = time * 10 + (line[i++] - '0');
-    require(i > 0 && i < line.size() && line[i] == ' ' && time >= last);
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), time);
+    const std::size_t i = static_cast<std::size_t>(end - line.data());
+    require(!line.starts_with('-') && error == std::errc{} && i < line.size() && line[i] == ' ' &&
+            time >= last);
     last = time;
     ended = line.compare(i + 1, std::string::npos, "end") == 0;
   }

@@ -86,7 +86,7 @@ TEST(Escape, OfficerWaitsForTheFirstPress) {
   EXPECT_EQ(controlLine(lines, "Form26.Image4"),
             "control Form26.Image4 visible=1 picture=Form26_Image4 left=7200 top=6200");
   EXPECT_EQ(controlLine(lines, "Form26.Timer1"), "control Form26.Timer1 visible=0 interval=0");
-  for (const auto& line : withoutTimes(lines)) EXPECT_EQ(line.rfind("control ", 0), 0u) << line;
+  for (const auto& line : withoutTimes(lines)) EXPECT_TRUE(line.starts_with("control ")) << line;
 }
 
 // 41 rungs at 100 ms each after the first press, then the next 1/64 s check.

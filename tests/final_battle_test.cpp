@@ -47,7 +47,7 @@ std::vector<std::string> play(const std::string& script, const char* hp = "100")
 // The control's line of the `index`-th `dump FORM` (counting from 0), without its time.
 std::string control(const std::vector<std::string>& lines, const std::string& name, int index = 0) {
   for (const auto& line : lines) {
-    if (line.rfind("control " + name + " ", 0) == 0 && index-- == 0) return line;
+    if (line.starts_with("control " + name + " ") && index-- == 0) return line;
   }
   return "no " + name;
 }
@@ -68,7 +68,7 @@ std::string timer(int interval) {
 std::vector<std::string> withoutControls(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const auto& line : lines) {
-    if (line.rfind("control ", 0) != 0) out.push_back(line);
+    if (!line.starts_with("control ")) out.push_back(line);
   }
   return out;
 }

@@ -29,7 +29,7 @@ std::string turns(int count) { return repeated(kTurn, count); }
 std::vector<std::string> tail(const std::vector<std::string>& lines, std::size_t count) {
   std::vector<std::string> kept;
   for (const auto& line : withoutTimes(lines)) {
-    if (line.rfind("control ", 0) != 0) kept.push_back(line);
+    if (!line.starts_with("control ")) kept.push_back(line);
   }
   if (kept.size() > count) kept.erase(kept.begin(), kept.end() - static_cast<long>(count));
   return kept;

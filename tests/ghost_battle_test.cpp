@@ -20,9 +20,9 @@ std::vector<std::string> play(const Prelude& start, const std::string& script,
                               const std::vector<std::string>& controls = {}) {
   auto lines = testing_support::play(start, script);
   std::erase_if(lines, [&](const std::string& line) {
-    if (line.rfind("control ", 0) != 0) return false;
+    if (!line.starts_with("control ")) return false;
     for (const auto& c : controls) {
-      if (line.rfind("control " + c + " ", 0) == 0) return false;
+      if (line.starts_with("control " + c + " ")) return false;
     }
     return true;
   });

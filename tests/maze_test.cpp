@@ -31,7 +31,7 @@ std::vector<std::string> play(const std::string& script, const char* mazeKey = "
 std::vector<std::string> controlLines(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const auto& line : lines) {
-    if (line.rfind("control ", 0) == 0) out.push_back(line);
+    if (line.starts_with("control ")) out.push_back(line);
   }
   return out;
 }

@@ -141,7 +141,7 @@ TEST(ReplayLimits, AShotNameIsAPlainPartOfAFileName) {
                                  "a\\b",       "名前", "a:b",     "a*"};
   for (const char* name : refused) {
     const auto last = lastLine(std::string("shot ") + name + "\n");
-    EXPECT_EQ(last.rfind("error script:1: " + replay::shown(name), 0), 0u) << last;
+    EXPECT_TRUE(last.starts_with("error script:1: " + replay::shown(name))) << last;
     EXPECT_NE(last.find("is not a plain name for pictures"), std::string::npos) << name;
   }
   EXPECT_TRUE(replay::isShotName("-")) << "a plain dash is a file name part";
@@ -243,7 +243,7 @@ TEST(ReplayLimits, TheStateWindowTakesNoTypingOnlyTheTwoAnswerBoxesDo) {
   for (const auto& c : cases) {
     const auto lines = play(c.start, c.command + "\ndump\n");
     if (c.ignoredBecause.empty()) {
-      EXPECT_EQ(lines.front().rfind("ignored", 0), std::string::npos) << c.command;
+      EXPECT_FALSE(lines.front().starts_with("ignored")) << c.command;
     } else {
       EXPECT_EQ(lines.front(), "ignored " + c.command + " (" + c.ignoredBecause + ")");
       EXPECT_EQ(lines.at(1), stateLine()) << "the slot keeps its value";
@@ -261,7 +261,7 @@ TEST(ReplaySet, WritesASlotDirectlyAndLoadsTheStateWindowOnFirstUse) {
   // Not input: it goes through while a message box waits for the player, and closes nothing.
   const auto lines = play(startAt("Form4"), "click Form4.Image3\nset F5.Text3 \"7\"\ndump\n");
   ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines.at(lines.size() - 4).rfind("msgbox", 0), 0u);
+  EXPECT_TRUE(lines.at(lines.size() - 4).starts_with("msgbox")) << lines.at(lines.size() - 4);
   EXPECT_EQ(lines.at(lines.size() - 3), "set F5.Text3 \"7\"");
   EXPECT_EQ(lines.at(lines.size() - 2), stateLine({{Slot::Bombs, "7"}}));
 }

@@ -92,8 +92,7 @@ TEST(SectionPlaces, BottleSpotsRebuildTheSectionBeforeTheirMessage) {
     const std::string bottleLabel = "control " + form + ".Label4 ";
     const std::string moneyLabel = "control " + form + ".Label10 ";
     std::copy_if(lines.begin(), lines.end(), std::back_inserter(seen), [&](const std::string& l) {
-      return l.rfind("control ", 0) != 0 || l.rfind(bottleLabel, 0) == 0 ||
-             l.rfind(moneyLabel, 0) == 0;
+      return !l.starts_with("control ") || l.starts_with(bottleLabel) || l.starts_with(moneyLabel);
     });
     EXPECT_EQ(seen, expected) << form << "." << c.place;
   }

@@ -241,7 +241,7 @@ TEST(LaterPlaces, TheItemsCarryTheStoryToThePoliceStation) {
       "click Form10.Command1\ndump\n";
   const auto lines = play(startAt("Form7", {{Slot::CardKey, "1"}, {Slot::Bombs, "5"}}), script);
   ASSERT_GE(lines.size(), 2u);
-  for (const auto& line : lines) EXPECT_EQ(line.rfind("ignored", 0), std::string::npos) << line;
+  for (const auto& line : lines) EXPECT_FALSE(line.starts_with("ignored")) << line;
   EXPECT_EQ(lines[lines.size() - 2], stateLine({{Slot::CardKey, "1"},
                                                 {Slot::ScooterKey, "1"},
                                                 {Slot::Scope, "1"},

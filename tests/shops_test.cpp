@@ -29,7 +29,7 @@ std::vector<std::string> panel(const std::vector<std::string>& lines, const std:
   for (const char* label : {"Label4", "Label6", "Label8", "Label10", "Label13"}) {
     const std::string prefix = "control " + form + "." + label + " ";
     for (const auto& line : lines) {
-      if (line.rfind(prefix, 0) != 0) continue;
+      if (!line.starts_with(prefix)) continue;
       const auto begin = line.find("caption=\"") + 9;
       values.push_back(line.substr(begin, line.find('"', begin) - begin));
     }
@@ -41,7 +41,7 @@ std::vector<std::string> panel(const std::vector<std::string>& lines, const std:
 std::vector<std::string> events(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const auto& line : lines)
-    if (line.rfind("control ", 0) != 0) out.push_back(line);
+    if (!line.starts_with("control ")) out.push_back(line);
   return out;
 }
 

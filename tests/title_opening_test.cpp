@@ -83,7 +83,7 @@ TEST(OpeningDialogue, SeventeenPressesTellTheStoryAndOpenTheTown) {
   auto captionAfter = [&](int dumpIndex) {
     int seen = 0;
     for (const auto& l : out) {
-      if (l.rfind("control Form3.Label1 ", 0) == 0 && seen++ == dumpIndex) return l;
+      if (l.starts_with("control Form3.Label1 ") && seen++ == dumpIndex) return l;
     }
     return std::string();
   };
@@ -108,7 +108,7 @@ TEST(OpeningDialogue, SeventeenPressesTellTheStoryAndOpenTheTown) {
                             "Label8 visible=1 caption=\"0\"", "Label10 visible=1 caption=\"100\"",
                             "Label13 visible=1 caption=\"100\""}) {
     bool found = false;
-    for (const auto& l : tail) found |= l.rfind(std::string("control Form4.") + panel, 0) == 0;
+    for (const auto& l : tail) found |= l.starts_with(std::string("control Form4.") + panel);
     EXPECT_TRUE(found) << panel;
   }
 }

@@ -104,7 +104,7 @@ TEST(TrashCans, TheKeyAnswersWhateverTheCountAndEachVisitCountsAfresh) {
   auto lines = play(inTheYard(), script);
   // Of the yard's dump, only the counter matters here.
   std::erase_if(lines, [](const std::string& line) {
-    return line.rfind("control ", 0) == 0 && line.rfind("control Form21.Text1 ", 0) != 0;
+    return line.starts_with("control ") && !line.starts_with("control Form21.Text1 ");
   });
   EXPECT_EQ(lines, expected);
 }

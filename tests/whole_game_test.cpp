@@ -85,7 +85,7 @@ TEST(Walkthrough, WinsEveryFightAndEndsAfterTheSlideshow) {
   // Every screen but the three of a tried bomb or a lost game.
   std::set<std::string> loaded;
   for (const auto& line : out) {
-    if (line.rfind("load ", 0) == 0) loaded.insert(line.substr(5));
+    if (line.starts_with("load ")) loaded.insert(line.substr(5));
   }
   for (int n = 1; n <= 30; ++n) {
     const std::string form = "Form" + std::to_string(n);

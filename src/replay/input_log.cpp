@@ -23,20 +23,14 @@ constexpr const char* kLogPrefix = "game-";
 constexpr const char* kLogSuffix = ".txt";
 constexpr const char* kPutAsideSuffix = ".txt.bad";
 
-bool endsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-bool startsWith(const std::string& s, const std::string& start) { return s.rfind(start, 0) == 0; }
-
 bool isLog(const fs::path& p) {
   const std::string name = p.filename().string();
-  return startsWith(name, kLogPrefix) && endsWith(name, kLogSuffix);
+  return name.starts_with(kLogPrefix) && name.ends_with(kLogSuffix);
 }
 
 bool isPutAside(const fs::path& p) {
   const std::string name = p.filename().string();
-  return startsWith(name, kLogPrefix) && endsWith(name, kPutAsideSuffix);
+  return name.starts_with(kLogPrefix) && name.ends_with(kPutAsideSuffix);
 }
 
 // Files of the directory that `keep` picks, newest first.

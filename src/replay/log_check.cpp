@@ -9,12 +9,6 @@ namespace {
 constexpr const char* kHeaderStart = "# dokasuka2 ";
 constexpr const char* kHeaderEnd = " game log";
 
-bool endsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
-bool startsWith(const std::string& s, const std::string& start) { return s.rfind(start, 0) == 0; }
-
 // The last whole line of `script` (which ends in a line break), without surrounding blanks.
 std::string lastLine(const std::string& script) {
   std::size_t end = script.size();
@@ -61,8 +55,8 @@ LogCheck checkLog(const std::string& text, const Replay::Installer& install) {
     check.problem = "it is empty";
     return check;
   }
-  if (firstBreak == std::string::npos || !startsWith(header, kHeaderStart) ||
-      !endsWith(header, kHeaderEnd) || !isUtf8(header)) {
+  if (firstBreak == std::string::npos || !header.starts_with(kHeaderStart) ||
+      !header.ends_with(kHeaderEnd) || !isUtf8(header)) {
     check.problem = "it is not a game log of dokasuka2";
     return check;
   }

@@ -226,7 +226,7 @@ TEST(Recording, EveryKindOfInputReplaysAtItsTime) {
   for (const char* event :
        {"pad", "spot", "dot", "climb", "both down", "both click", "six closed", "ask ok", "tick"}) {
     bool seen = false;
-    for (const auto& line : realLog) seen = seen || line.rfind(std::string(event) + " at", 0) == 0;
+    for (const auto& line : realLog) seen = seen || line.starts_with(std::string(event) + " at");
     EXPECT_TRUE(seen) << event;
   }
 }
