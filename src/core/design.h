@@ -27,6 +27,11 @@ struct Rect {
   }
 };
 
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
 // #RRGGBB as 0xRRGGBB.
 using Color = std::uint32_t;
 

@@ -1,7 +1,6 @@
 #include "core/runtime.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -134,6 +133,19 @@ Form::Form(Runtime& runtime, FormDesign design) : runtime_(&runtime), design_(st
 Control* Form::find(const std::string& name) {
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;
+}
+
+Point Form::originOf(const std::string& container) const {
+  Point origin;
+  for (std::string outer = container; !outer.empty();) {
+    auto it = byName_.find(outer);
+    if (it == byName_.end()) break;
+    const Control& box = *it->second;
+    origin.x += box.rawLeft();
+    origin.y += box.rawTop();
+    outer = box.design().container;
+  }
+  return origin;
 }
 
 Control& Form::control(const std::string& name) {
@@ -327,10 +339,6 @@ void Runtime::end() {
 void Runtime::controlTouched(const Control& control) {
   Form& f = control.form();
   if (f.loaded_) return;
-#ifndef NDEBUG
-  std::fprintf(stderr, "dokasuka2: %s.%s touched while %s is not loaded; loading it\n",
-               f.name().c_str(), control.name().c_str(), f.name().c_str());
-#endif
   load(f);
 }
 
@@ -468,19 +476,21 @@ struct Area {
 
 Area shownArea(Control& control) {
   Form& form = control.form();
-  Rect r = control.rect();
-  int x0 = r.left, y0 = r.top, x1 = r.left + r.width, y1 = r.top + r.height;
+  const Rect r = control.rect();
+  const Point at = form.originOf(control.design().container);
+  Area area{at.x + r.left, at.y + r.top, at.x + r.left + r.width, at.y + r.top + r.height};
   for (std::string outer = control.design().container; !outer.empty();) {
-    Control* box = form.find(outer);
+    const Control* box = form.find(outer);
     if (box == nullptr) break;
-    x0 = std::max(0, x0) + box->rawLeft();
-    y0 = std::max(0, y0) + box->rawTop();
-    x1 = std::min(box->rect().width, x1) + box->rawLeft();
-    y1 = std::min(box->rect().height, y1) + box->rawTop();
+    const Point inside = form.originOf(outer);
+    area.x0 = std::max(area.x0, inside.x);
+    area.y0 = std::max(area.y0, inside.y);
+    area.x1 = std::min(area.x1, inside.x + box->rect().width);
+    area.y1 = std::min(area.y1, inside.y + box->rect().height);
     outer = box->design().container;
   }
-  return Area{std::max(x0, 0), std::max(y0, 0), std::min(x1, form.design().width),
-              std::min(y1, form.design().height)};
+  return Area{std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, form.design().width),
+              std::min(area.y1, form.design().height)};
 }
 
 }  // namespace

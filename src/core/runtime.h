@@ -152,6 +152,9 @@ class Form {
   const Control& control(const std::string& name) const;
   Control* find(const std::string& name);
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+  // Where the client area of a container (a picture box; "" for the form itself) lies in the
+  // form's client area, in twips, with every picture box around it where it stands now.
+  Point originOf(const std::string& container) const;
 
   bool handles(const std::string& control, Event event) const;
 

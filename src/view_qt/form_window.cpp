@@ -59,6 +59,28 @@ int tabKey(const Control& c) {
   return c.design().tabIndex < 0 ? std::numeric_limits<int>::max() : c.design().tabIndex;
 }
 
+// What a mouse event is to the form's input.
+enum class Pointer { Pressed, Released, Moved };
+
+// Hands a mouse event of one of the window's widgets on to the form's input, at its point in
+// client twips; `from` is the widget the event's position is measured in.
+void forward(FormWindow& window, const QWidget* from, const QMouseEvent* e, Pointer what) {
+  FormInput* in = window.input();
+  if (in == nullptr) return;
+  const QPoint at = window.twipsAt(from, e->position());
+  switch (what) {
+    case Pointer::Pressed:
+      in->pressed(window.form(), at, e->button());
+      break;
+    case Pointer::Released:
+      in->released(window.form(), at, e->button());
+      break;
+    case Pointer::Moved:
+      in->moved(window.form(), at);
+      break;
+  }
+}
+
 }  // namespace
 
 // The client area of the form, or of a picture box: paints the graphical controls that lie in
@@ -83,15 +105,15 @@ class Surface : public QWidget {
     paintBackground(p);
     const qreal dpr = devicePixelRatioF();
     const QPoint origin = mapTo(&window_, QPoint(0, 0));
-    const QPoint abs = window_.twipsOrigin(container_);
+    const core::Point abs = window_.form().originOf(container_);
     for (const auto& owned : window_.form().controls()) {
       const Control& c = *owned;
       const core::ControlDesign& d = c.design();
       if (d.container != container_ || core::isWindowed(c.kind()) || !c.rawVisible()) continue;
-      const qreal x0 = toPxAt(abs.x() + c.rawLeft(), dpr) - origin.x();
-      const qreal y0 = toPxAt(abs.y() + c.rawTop(), dpr) - origin.y();
-      const qreal x1 = toPxAt(abs.x() + c.rawLeft() + d.rect.width, dpr) - origin.x();
-      const qreal y1 = toPxAt(abs.y() + c.rawTop() + d.rect.height, dpr) - origin.y();
+      const qreal x0 = toPxAt(abs.x + c.rawLeft(), dpr) - origin.x();
+      const qreal y0 = toPxAt(abs.y + c.rawTop(), dpr) - origin.y();
+      const qreal x1 = toPxAt(abs.x + c.rawLeft() + d.rect.width, dpr) - origin.x();
+      const qreal y1 = toPxAt(abs.y + c.rawTop() + d.rect.height, dpr) - origin.y();
       const QRectF r(QPointF(x0, y0), QPointF(x1, y1));
       switch (c.kind()) {
         case Kind::Label:
@@ -116,8 +138,8 @@ class Surface : public QWidget {
           const int dx = c.rawLeft() - d.rect.left;
           const int dy = c.rawTop() - d.rect.top;
           const QPointF a(x0, y0);
-          const QPointF b(toPxAt(abs.x() + d.x2 + dx, dpr) - origin.x(),
-                          toPxAt(abs.y() + d.y2 + dy, dpr) - origin.y());
+          const QPointF b(toPxAt(abs.x + d.x2 + dx, dpr) - origin.x(),
+                          toPxAt(abs.y + d.y2 + dy, dpr) - origin.y());
           const QColor color = toQColor(d.fore.value_or(kText));
           if (a.y() == b.y()) {
             p.fillRect(QRectF(std::min(a.x(), b.x()), a.y(), std::abs(b.x() - a.x()), 1), color);
@@ -139,23 +161,11 @@ class Surface : public QWidget {
     paintFrame(p);
   }
 
-  void mousePressEvent(QMouseEvent* e) override {
-    if (FormInput* in = window_.input()) {
-      in->pressed(window_.form(), window_.twipsAt(this, e->position()), e->button());
-    }
-  }
+  void mousePressEvent(QMouseEvent* e) override { forward(window_, this, e, Pointer::Pressed); }
   // The second press of a fast double click is a press like the first.
   void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (FormInput* in = window_.input()) {
-      in->released(window_.form(), window_.twipsAt(this, e->position()), e->button());
-    }
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    if (FormInput* in = window_.input()) {
-      in->moved(window_.form(), window_.twipsAt(this, e->position()));
-    }
-  }
+  void mouseReleaseEvent(QMouseEvent* e) override { forward(window_, this, e, Pointer::Released); }
+  void mouseMoveEvent(QMouseEvent* e) override { forward(window_, this, e, Pointer::Moved); }
 
   FormWindow& window_;
   std::string container_;
@@ -197,24 +207,18 @@ class Button : public QPushButton {
   void mousePressEvent(QMouseEvent* e) override {
     QPushButton::mousePressEvent(e);
     e->accept();
-    if (FormInput* in = window_.input()) {
-      in->pressed(window_.form(), window_.twipsAt(this, e->position()), e->button());
-    }
+    forward(window_, this, e, Pointer::Pressed);
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
   void mouseReleaseEvent(QMouseEvent* e) override {
     QPushButton::mouseReleaseEvent(e);
     e->accept();
-    if (FormInput* in = window_.input()) {
-      in->released(window_.form(), window_.twipsAt(this, e->position()), e->button());
-    }
+    forward(window_, this, e, Pointer::Released);
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     QPushButton::mouseMoveEvent(e);
     e->accept();
-    if (FormInput* in = window_.input()) {
-      in->moved(window_.form(), window_.twipsAt(this, e->position()));
-    }
+    forward(window_, this, e, Pointer::Moved);
   }
   // Enter and Space press the focused button: a Click, never a MouseDown.
   void keyPressEvent(QKeyEvent* e) override {
@@ -251,30 +255,22 @@ class TextBox : public Base {
   void mousePressEvent(QMouseEvent* e) override {
     Base::mousePressEvent(e);
     e->accept();
-    if (FormInput* in = window_.input()) {
-      in->pressed(window_.form(), window_.twipsAt(surface(), e->position()), e->button());
-    }
+    forward(window_, surface(), e, Pointer::Pressed);
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     Base::mouseDoubleClickEvent(e);
     e->accept();
-    if (FormInput* in = window_.input()) {
-      in->pressed(window_.form(), window_.twipsAt(surface(), e->position()), e->button());
-    }
+    forward(window_, surface(), e, Pointer::Pressed);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     Base::mouseReleaseEvent(e);
     e->accept();
-    if (FormInput* in = window_.input()) {
-      in->released(window_.form(), window_.twipsAt(surface(), e->position()), e->button());
-    }
+    forward(window_, surface(), e, Pointer::Released);
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     Base::mouseMoveEvent(e);
     e->accept();
-    if (FormInput* in = window_.input()) {
-      in->moved(window_.form(), window_.twipsAt(surface(), e->position()));
-    }
+    forward(window_, surface(), e, Pointer::Moved);
   }
   // Where the mouse events' positions are measured.
   virtual const QWidget* surface() const { return this; }
@@ -350,22 +346,11 @@ Surface* FormWindow::surfaceOf(const std::string& container) const {
   return it == surfaces_.end() ? nullptr : it->second;
 }
 
-QPoint FormWindow::twipsOrigin(const std::string& container) const {
-  QPoint origin;
-  for (std::string outer = container; !outer.empty();) {
-    const Control* box = form_->find(outer);
-    if (box == nullptr) break;
-    origin += QPoint(box->rawLeft(), box->rawTop());
-    outer = box->design().container;
-  }
-  return origin;
-}
-
 QRect FormWindow::childRect(const Control& c) const {
-  const QPoint container = twipsOrigin(c.design().container);
-  const QRect r = pxRect(container.x() + c.rawLeft(), container.y() + c.rawTop(),
-                         c.design().rect.width, c.design().rect.height);
-  return r.translated(-toPx(container.x()), -toPx(container.y()));
+  const core::Point container = form_->originOf(c.design().container);
+  const QRect r = pxRect(container.x + c.rawLeft(), container.y + c.rawTop(), c.design().rect.width,
+                         c.design().rect.height);
+  return r.translated(-toPx(container.x), -toPx(container.y));
 }
 
 void FormWindow::buildChildren() {

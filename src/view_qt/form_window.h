@@ -60,8 +60,6 @@ class FormWindow : public QWidget {
   QWidget* widgetOf(const std::string& control) const;
   // Client twips of the form at a point of one of its widgets.
   QPoint twipsAt(const QWidget* from, QPointF local) const;
-  // Client twips of the top-left corner of a container ("" for the form itself).
-  QPoint twipsOrigin(const std::string& container) const;
   // True while the view writes runtime values into the widgets: no echo back.
   bool syncing() const { return syncing_; }
 
