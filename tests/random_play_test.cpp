@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "core/runtime.h"
+#include "core/state.h"
 #include "replay/replay.h"
 #include "replay/script.h"
 #include "test_support.h"
@@ -67,9 +69,9 @@ class Rules {
     const auto blank = line.find(' ');
     if (blank == 0 || blank == std::string::npos) return "no time";
     long long time = 0;
-    for (std::size_t i = 0; i < blank; ++i) {
-      if (line[i] < '0' || line[i] > '9') return "a time that is not a number";
-      time = time * 10 + (line[i] - '0');
+    const auto [end, error] = std::from_chars(line.data(), line.data() + blank, time);
+    if (line.front() == '-' || error != std::errc{} || end != line.data() + blank) {
+      return "a time that is not a number";
     }
     if (time < time_) return "time went back";
     time_ = time;
@@ -110,7 +112,7 @@ class Rules {
           if (value[i] < '0' || value[i] > '9') return "a slot that is not a decimal integer";
         }
       }
-      if (slots != 16) return "not sixteen slots";
+      if (slots != core::kSlotCount) return "not sixteen slots";
     } else if (what == "msgbox") {
       ++boxes_;
     } else if (what == "ok" || (what == "close" && name == "msgbox")) {
@@ -262,7 +264,7 @@ class Player : public std::streambuf {
     } else if (pick < 74) {
       return chance(50) ? "dump" : "dump " + f;
     } else if (pick < 75) {
-      return "set F5.Text" + number(1, 16) + " \"" + number(0, 3) + "\"";
+      return "set F5.Text" + number(1, core::kSlotCount) + " \"" + number(0, 3) + "\"";
     } else if (pick < 76) {
       return "shot s" + number(0, 99);
     }

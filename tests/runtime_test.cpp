@@ -265,6 +265,69 @@ TEST(Runtime, HitTestingFindsTheFrontMostVisibleControl) {
   EXPECT_EQ(run.error, "");
 }
 
+// The script's `set F5.TextN` and the state's slots name the same text boxes.
+TEST(State, EverySlotIsOneTextBoxOfTheStateWindowNamedOneWay) {
+  IdleHost host;
+  Runtime runtime(host);
+  Form& f5 = runtime.add(std::make_unique<F5>(runtime));
+  EXPECT_EQ(f5.name(), kStateForm);
+  for (int i = 1; i <= kSlotCount; ++i) {
+    const auto slot = static_cast<Slot>(i);
+    EXPECT_NE(f5.find(slotControl(slot)), nullptr) << i;
+    EXPECT_EQ(slotNamed(slotControl(slot)), slot) << i;
+  }
+  for (const char* name : {"Text0", "Text17", "Text01", "Text+1", "Text-1", "Text", "Text1 ",
+                           "text1", "Label1", "Text1x", "Text99999999999"}) {
+    EXPECT_EQ(slotNamed(name), std::nullopt) << name;
+  }
+}
+
+// Picture boxes inside picture boxes, the inner one reaching past the outer one's edge.
+class Nest : public Form {
+ public:
+  explicit Nest(Runtime& runtime) : Form(runtime, design()) {}
+
+ private:
+  static FormDesign design() {
+    FormDesign f;
+    f.name = "Nest";
+    f.width = 3000;
+    f.height = 3000;
+    f.controls = {
+        pictureBox("Outer", "", {1000, 1000, 1500, 1500}),
+        pictureBox("Inner", "", {600, 600, 1200, 1200}).inside("Outer"),
+        image("Deep", "Form4_Image10", {300, 300, 600, 600}).inside("Inner"),
+        image("Lost", "Form4_Image10", {1000, 0, 150, 150}).inside("Inner"),
+    };
+    return f;
+  }
+};
+
+// Where a control shows, and so where a script's click on it lands, follows every picture box
+// around it, as they stand now; what the outer box cuts off is not shown.
+TEST(Runtime, ControlsInNestedPictureBoxesShowWhereEveryBoxAroundThemIs) {
+  IdleHost host;
+  Runtime runtime(host);
+  Form& nest = runtime.add(std::make_unique<Nest>(runtime));
+  runtime.start("Nest");
+  const auto origin = [&](const char* container) {
+    const Point p = nest.originOf(container);
+    return std::make_pair(p.x, p.y);
+  };
+  using XY = std::pair<int, int>;
+  EXPECT_EQ(origin(""), XY(0, 0));
+  EXPECT_EQ(origin("Outer"), XY(1000, 1000));
+  EXPECT_EQ(origin("Inner"), XY(1600, 1600));
+  // Deep lies at 1900 to 2500 each way: Inner's client area runs on to 2800, Outer's ends at 2500.
+  EXPECT_EQ(runtime.reachablePoint(nest.control("Deep")), XY(2200, 2200));
+  EXPECT_TRUE(Runtime::outsideClientArea(nest.control("Lost")));
+
+  runtime.perform([&] { nest.control("Outer").setLeft(0); });
+  EXPECT_EQ(origin("Inner"), XY(600, 1600));
+  EXPECT_EQ(runtime.reachablePoint(nest.control("Deep")), XY(1200, 2200));
+  EXPECT_EQ(runtime.hitTest(nest, 1200, 2200), &nest.control("Deep"));
+}
+
 TEST(Runtime, ClickMouseDownMoveAndKeysReachTheirHandlers) {
   const ProbeRun run = replayProbe(
       "click Probe.Button\n"       // press and release: MouseDown, then Click

@@ -22,6 +22,9 @@ class Screen : public Form {
   State state_{runtime()};
 };
 
+// The screen every game starts at: the title.
+inline constexpr const char* kFirstForm = "Form1";
+
 // Every screen registers itself, so that adding a screen touches no shared file.
 using FormFactory = std::unique_ptr<Form> (*)(Runtime&);
 

@@ -1,16 +1,32 @@
 #include "core/state.h"
 
+#include <charconv>
+
 #include "core/numeric.h"
 
 namespace core {
 
 std::string slotControl(Slot slot) { return "Text" + std::to_string(static_cast<int>(slot)); }
 
+std::optional<Slot> slotNamed(std::string_view control) {
+  constexpr std::string_view kPrefix = "Text";
+  if (!control.starts_with(kPrefix)) return std::nullopt;
+  const std::string_view digits = control.substr(kPrefix.size());
+  int number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  // Written as slotControl writes it: no sign, no leading zero, nothing after the digits.
+  if (error != std::errc{} || end != digits.data() + digits.size() || digits.front() == '0' ||
+      number < 1 || number > kSlotCount) {
+    return std::nullopt;
+  }
+  return static_cast<Slot>(number);
+}
+
 namespace {
 
 FormDesign stateWindow() {
   FormDesign f;
-  f.name = "F5";
+  f.name = kStateForm;
   f.caption = "Form5";
   f.width = 90;
   f.height = 90;
@@ -58,7 +74,7 @@ FormDesign stateWindow() {
 F5::F5(Runtime& runtime) : Form(runtime, stateWindow()) {}
 
 Control& State::box(Slot slot) const {
-  Form& f5 = runtime_->form("F5");
+  Form& f5 = runtime_->form(kStateForm);
   runtime_->load(f5);  // first use of the state loads it, as the game expects
   return f5.control(slotControl(slot));
 }

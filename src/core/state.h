@@ -1,7 +1,9 @@
 // The game state: sixteen text slots held in the text boxes of the state window F5.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/runtime.h"
 
@@ -28,8 +30,13 @@ enum class Slot {
 
 constexpr int kSlotCount = 16;
 
+// The name of the state window.
+inline constexpr const char* kStateForm = "F5";
+
 // The text box of F5 that holds a slot: "Text1" to "Text16".
 std::string slotControl(Slot slot);
+// The slot a text box of F5 holds, if `control` names one.
+std::optional<Slot> slotNamed(std::string_view control);
 
 // The state window. It has no handlers; it only holds the slots.
 class F5 : public Form {

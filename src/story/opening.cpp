@@ -59,7 +59,7 @@ class Form3 : public Screen {
     if (ctl("Text1").is(18)) {
       unload();
       show("Form4");  // its load fills the panel, which brings the state window up
-      show("F5");
+      show(kStateForm);
     }
   }
 };

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <utility>
 
+#include "core/screen.h"
 #include "replay/input_log.h"
 #include "view_qt/form_window.h"
 #include "view_qt/game.h"
@@ -92,7 +93,7 @@ int play(int& argc, char** argv, const std::string& recordPath, bool continueGam
   if (!continuation.path.empty()) {
     std::istringstream script(continuation.script);
     try {
-      game.resume(script, "Form1");
+      game.resume(script, core::kFirstForm);
     } catch (const replay::ScriptError& e) {
       // The log was carried out once already, on a throwaway game; this cannot differ.
       std::cerr << "dokasuka2: " << continuation.path.string() << ":" << e.line << ": " << e.reason
@@ -100,7 +101,7 @@ int play(int& argc, char** argv, const std::string& recordPath, bool continueGam
       return 2;
     }
   } else {
-    game.start("Form1");
+    game.start(core::kFirstForm);
   }
   if (!game.runtime().ended()) QApplication::exec();
   if (log && game.runtime().ended()) log->finish();
