@@ -8,7 +8,17 @@ using namespace core;
 
 namespace {
 
-const MapLayout kLayout = {"Form10", 7035, 7785, 5400, 4920, 5880, 4920, false, "0"};
+const MapLayout kLayout = {
+    .form = "Form10",
+    .width = 7035,
+    .height = 7785,
+    .hpLeft = 5400,
+    .hpTop = 4920,
+    .hpValueLeft = 5880,
+    .hpValueTop = 4920,
+    .shiftedIcons = false,
+    .money = "0",
+};
 
 }  // namespace
 

@@ -8,7 +8,17 @@ using namespace core;
 
 namespace {
 
-const MapLayout kLayout = {"Form4", 7035, 7905, 4560, 5040, 5040, 5040, true, "100"};
+const MapLayout kLayout = {
+    .form = "Form4",
+    .width = 7035,
+    .height = 7905,
+    .hpLeft = 4560,
+    .hpTop = 5040,
+    .hpValueLeft = 5040,
+    .hpValueTop = 5040,
+    .shiftedIcons = true,
+    .money = "100",
+};
 
 }  // namespace
 

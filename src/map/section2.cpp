@@ -7,7 +7,17 @@ using namespace core;
 
 namespace {
 
-const MapLayout kLayout = {"Form5", 7080, 7755, 5520, 4920, 6000, 4920, false, "0"};
+const MapLayout kLayout = {
+    .form = "Form5",
+    .width = 7080,
+    .height = 7755,
+    .hpLeft = 5520,
+    .hpTop = 4920,
+    .hpValueLeft = 6000,
+    .hpValueTop = 4920,
+    .shiftedIcons = false,
+    .money = "0",
+};
 
 }  // namespace
 

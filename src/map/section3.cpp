@@ -7,7 +7,17 @@ using namespace core;
 
 namespace {
 
-const MapLayout kLayout = {"Form6", 7095, 7770, 5280, 4920, 5760, 4920, false, "0"};
+const MapLayout kLayout = {
+    .form = "Form6",
+    .width = 7095,
+    .height = 7770,
+    .hpLeft = 5280,
+    .hpTop = 4920,
+    .hpValueLeft = 5760,
+    .hpValueTop = 4920,
+    .shiftedIcons = false,
+    .money = "0",
+};
 
 }  // namespace
 

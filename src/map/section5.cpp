@@ -7,7 +7,17 @@ using namespace core;
 
 namespace {
 
-const MapLayout kLayout = {"Form8", 7035, 7785, 5520, 4920, 6000, 4920, false, "0"};
+const MapLayout kLayout = {
+    .form = "Form8",
+    .width = 7035,
+    .height = 7785,
+    .hpLeft = 5520,
+    .hpTop = 4920,
+    .hpValueLeft = 6000,
+    .hpValueTop = 4920,
+    .shiftedIcons = false,
+    .money = "0",
+};
 
 }  // namespace
 

@@ -8,7 +8,17 @@ using namespace core;
 
 namespace {
 
-const MapLayout kLayout = {"Form9", 7065, 7800, 5520, 4920, 6000, 4920, false, "0"};
+const MapLayout kLayout = {
+    .form = "Form9",
+    .width = 7065,
+    .height = 7800,
+    .hpLeft = 5520,
+    .hpTop = 4920,
+    .hpValueLeft = 6000,
+    .hpValueTop = 4920,
+    .shiftedIcons = false,
+    .money = "0",
+};
 
 }  // namespace
 
