@@ -22,3 +22,6 @@ echo "== web: the page in headless Chromium"
 rm -rf build/web/shots
 timeout 300 /usr/bin/python3 tests/web/page_test.py "$site" build/ci/dokasuka2 . \
   --shots build/web/shots
+
+echo "== web: phones and tablets (touch, fit) in headless Chromium"
+timeout 300 /usr/bin/python3 tests/web/touch_test.py "$site" build/ci/dokasuka2 .
