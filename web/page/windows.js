@@ -301,6 +301,9 @@ class FormWindow {
         top = 24 + (cascade % 8) * 24;
       }
       this.moveTo(left, top);
+    } else {
+      // Where it is, on the device pixels of the scale now.
+      this.moveTo(parseFloat(this.el.style.left) || 0, parseFloat(this.el.style.top) || 0);
     }
   }
 
