@@ -133,6 +133,12 @@ def check_phone(driver, url, binary, failures):
     emulate(driver, *PHONE)
     page = TouchPage(driver, url)
     check_fits(page, "Form1", "the title upright", failures)
+    for where in (".titlebar .icon", ".titlebar", ".client img.picture", ".client .label"):
+        if not driver.execute_script(
+                "const e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});"
+                "document.querySelector(arguments[0]).dispatchEvent(e); return e.defaultPrevented;",
+                f'.window[data-form="Form1"] {where}'):
+            failures.append(f"a long press on {where} brings up the browser's menu")
     page.tap_control("Form1", "Command1")     # 終了: the quit question
     page.window("Form2")
     page.tap_control("Form2", "Command2")     # いいえ

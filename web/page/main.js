@@ -49,6 +49,8 @@ const fitSoon = () => {
   refit = requestAnimationFrame(() => windows.fit());
 };
 window.addEventListener('resize', fitSoon);
+// A long press on a window or its pictures brings up no menu.
+document.getElementById('screen').addEventListener('contextmenu', (e) => e.preventDefault());
 window.addEventListener('orientationchange', fitSoon);
 if (window.visualViewport) window.visualViewport.addEventListener('resize', fitSoon);
 

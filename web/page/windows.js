@@ -35,6 +35,7 @@ class FormWindow {
       icon.className = 'icon';
       icon.src = 'pictures/' + form.icon + '.svg';
       icon.alt = '';
+      icon.draggable = false;
       bar.appendChild(icon);
     }
     const caption = document.createElement('span');
@@ -347,7 +348,6 @@ class FormWindow {
       return [x, y];
     };
     let pressed = null; // {id, button, control}
-    client.addEventListener('contextmenu', (e) => e.preventDefault());
     client.addEventListener('pointerdown', (e) => {
       if (!e.isPrimary || !BUTTONS[e.button] || pressed) return;
       const typing = e.target instanceof HTMLInputElement || e.target instanceof HTMLTextAreaElement;
