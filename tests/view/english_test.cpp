@@ -302,13 +302,14 @@ TEST_F(English, ATextTooLongForItsControlIsCaught) {
   }
 }
 
-// The texts the template marks as shown only in message boxes, which grow to fit them.
+// The texts the template does not mark as captions: those shown only in message boxes, which grow
+// to fit them, and the page's own.
 std::set<std::string> messageTexts() {
   std::set<std::string> texts;
   std::istringstream pot(sourceFile("po/dokasuka2.pot"));
   bool message = false;
   for (std::string line; std::getline(pot, line);) {
-    if (line == "#. message box") message = true;
+    if (line.rfind("#. ", 0) == 0) message = line != "#. caption: fits its control";
     if (line.rfind("msgid \"", 0) == 0 && message) {
       std::string text = line.substr(7, line.size() - 8);
       for (std::size_t at = text.find("\\\""); at != std::string::npos;

@@ -6,7 +6,10 @@ the opening, section 1 up to a message box and its OK) gives the same transcript
 `dokasuka2 --replay` of the input the page recorded. The same session broken off by a reload and
 continued from the game's log in the page's storage shows its windows and message box as they
 were and goes on to the same transcript; bad logs are put aside with a note. The walkthrough
-replayed inside the page gives its golden transcript. With --shots, pictures of a few windows are
+replayed inside the page gives its golden transcript. With ?lang=en the same session shows no
+Japanese character in any window, message box or the panel, while its transcript is still the
+Japanese one, and the page remembers the choice; its switch goes back to Japanese, continuing the
+game. With --shots, pictures of a few windows are
 compared with those of `--replay --shots` at the same moments.
 
 Usage: page_test.py SITE_DIR DOKASUKA2 SOURCE_DIR [--shots OUT_DIR]
@@ -14,6 +17,7 @@ Usage: page_test.py SITE_DIR DOKASUKA2 SOURCE_DIR [--shots OUT_DIR]
 import functools
 import http.server
 import os
+import re
 import subprocess
 import sys
 import threading
@@ -377,6 +381,79 @@ def check_timers(page, binary, source, failures):
     return transcript
 
 
+JAPANESE = re.compile("[\u3000-\u30ff\u3400-\u9fff\uf900-\ufaff\uff00-\uffef]")
+
+
+def japanese_shown(page):
+    """The Japanese texts the page shows now: in its windows (title bars, labels, buttons, text
+    boxes), its message boxes, its panel and its title."""
+    texts = page.driver.execute_script(
+        "const shown = [...document.querySelectorAll('.window')]"
+        "  .filter((w) => w.getClientRects().length > 0);"
+        "return shown.map((w) => w.innerText + ' ' +"
+        "    [...w.querySelectorAll('input, textarea')].map((i) => i.value).join(' '))"
+        "  .concat([document.getElementById('panel').innerText, document.title]);")
+    return [t for t in texts if JAPANESE.search(t)]
+
+
+def check_english(driver, url, binary, failures):
+    """The title, the opening and section 1 up to the gentleman battle in English: every window
+    and message box without a Japanese character, the transcript the Japanese one."""
+    page = Page(driver, url + "?lang=en")
+    moments = []
+
+    def look(moment):
+        page.settle()
+        for text in japanese_shown(page):
+            failures.append(f"in English, {moment} shows Japanese: {text!r}")
+        moments.append(moment)
+
+    look("the title")
+    page.click("Form1", "Command1")
+    page.window("Form2")
+    look("the quit question")
+    page.click("Form2", "Command2")
+    page.click("Form1", "Image1")
+    for line in range(17):
+        look(f"line {line + 1} of the opening")
+        page.click("Form3", "Command1")
+    page.window("Form4")
+    look("section 1")
+    page.click("Form4", "Image6")
+    page.message_box()
+    look("the pasta restaurant's first message")
+    page.key(Keys.ENTER)
+    look("its second message")
+    page.key(Keys.ENTER)
+    page.window("Form13")
+    look("the gentleman battle")
+    if "Gentleman" not in page.window("Form13").text:
+        failures.append("the gentleman battle does not say Gentleman in English")
+    transcript, script = page.transcript(), page.input_script()
+    native = native_replay(binary, script)
+    if transcript != native or "msgbox \"従業員「うちのパスタは、さいこうねーー！！」\"" not in transcript:
+        failures.append("in English, the transcript is not the Japanese one of the native replay:\n"
+                        f"--- page\n{transcript}--- native\n{native}")
+
+    # Remembered: a plain address is English too, the game continues in English, and the switch
+    # goes back to Japanese with the game continued where it was.
+    page = Page(driver, url)
+    if not driver.find_element(By.ID, "english").is_selected() or japanese_shown(page):
+        failures.append("the page does not remember English")
+    driver.find_element(By.ID, "continue").click()
+    page.wait_for("window.dokasuka && window.dokasuka.live")
+    look("the game continued in English")
+    driver.find_element(By.ID, "english").click()
+    page.wait_for("window.dokasuka && window.dokasuka.live")
+    if driver.find_element(By.ID, "english").is_selected() or \
+            "ジェントルマン" not in page.window("Form13").text:
+        failures.append("the switch does not go back to Japanese with the game continued")
+    if untimed(page.transcript()) != untimed(transcript):
+        failures.append("the game continued in Japanese does not do what it did in English")
+    driver.execute_script("localStorage.removeItem('dokasuka2.lang')")
+    return len(moments)
+
+
 def check_walkthrough(page, source, failures):
     """The bundled walkthrough replayed inside the page gives its golden transcript."""
     script = (source / "scripts/walkthrough.txt").read_text(encoding="utf-8")
@@ -416,6 +493,8 @@ def main():
         page = Page(driver, url)
         transcript = check_timers(page, binary, source, failures)
         print(f"timers: {len(transcript.splitlines())} transcript lines compared")
+        moments = check_english(driver, url, binary, failures)
+        print(f"English: {moments} moments without a Japanese character")
         print(f"walkthrough replayed in the page in {ms:.0f} ms")
         errors = [e for e in driver.get_log("browser") if e.get("level") == "SEVERE"]
         for e in errors:

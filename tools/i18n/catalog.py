@@ -29,7 +29,7 @@ CPP_SOURCES = [
 # Texts that mean something else in one window are looked up with the window's form name as
 # their context first: the state window's "水" is the water, the map panel's the bomb count.
 CONTEXTS = {"src/core/state.cpp": "F5"}
-PAGE_SOURCES = []  # the page's notes join once the page looks its texts up
+PAGE_SOURCES = ["web/page"]
 
 JAPANESE = re.compile("[\u3000-\u30ff\u3400-\u9fff\uf900-\ufaff\uff00-\uffef]")
 
@@ -137,28 +137,31 @@ def html_texts(text):
 
 
 def extract():
-    """((context, text), [files], message) in the order of first appearance; context may be
-    None; message is true for a text only ever shown in message boxes, which grow to fit it."""
-    found, captions = {}, set()
+    """((context, text), [files], kind) in the order of first appearance; context may be None.
+    The kind is "caption" for a text a control may show, which has to fit it; "message box" for
+    one only ever shown in message boxes, which grow to fit it; "the page's own words" for the
+    page's notes and panel."""
+    found, kinds = {}, {}
 
-    def add(text, path, message=False):
+    def add(text, path, kind):
         if has_japanese(text):
             rel = path.relative_to(ROOT).as_posix()
             key = (CONTEXTS.get(rel), text)
             where = found.setdefault(key, [])
             if rel not in where:
                 where.append(rel)
-            if not message:
-                captions.add(key)
+            # A caption anywhere is a caption; then a message.
+            order = ["caption", "message box", "the page's own words"]
+            kinds[key] = min(kinds.get(key, kind), kind, key=order.index)
 
     for path in files(CPP_SOURCES, {".cpp", ".h"}):
         for s, message in cpp_strings(path.read_text(encoding="utf-8")):
-            add(s, path, message)
+            add(s, path, "message box" if message else "caption")
     for path in files(PAGE_SOURCES, {".js", ".mjs", ".html"}):
         source = path.read_text(encoding="utf-8")
         for s in html_texts(source) if path.suffix == ".html" else js_strings(source):
-            add(s, path)
-    return [(key, where, key not in captions) for key, where in found.items()]
+            add(s, path, "the page's own words")
+    return [(key, where, kinds[key]) for key, where in found.items()]
 
 
 def po_quote(text):
@@ -181,8 +184,8 @@ msgstr ""
 
 def write_pot(out):
     parts = [POT_HEADER]
-    for (context, text), where, message in extract():
-        parts.append("\n#. %s\n" % ("message box" if message else "caption: fits its control"))
+    for (context, text), where, kind in extract():
+        parts.append("\n#. %s\n" % ("caption: fits its control" if kind == "caption" else kind))
         parts.append("#: %s\n" % " ".join(where))
         if context is not None:
             parts.append("msgctxt %s\n" % po_quote(context))

@@ -3,6 +3,10 @@
 // `input.answer(ok)` takes the player's answer; `opened(text)` hears of each box shown and
 // `changed()` of each box come or gone. Boxes show in the middle of the stage's view.
 
+import { shown } from './language.js';
+
+const TITLE = 'ドカスカ2';
+
 export class MessageBoxes {
   constructor(stage, shield, input, { opened, changed }) {
     this.stage = stage;
@@ -43,10 +47,12 @@ export class MessageBoxes {
     el.className = 'window msgbox';
     el.setAttribute('role', 'alertdialog');
     el.innerHTML =
-      '<div class="titlebar"><span class="caption">ドカスカ2</span>' +
+      '<div class="titlebar"><span class="caption"></span>' +
       '<button type="button" class="closebox" tabindex="-1">×</button></div>' +
       '<div class="body"><div class="text"></div><button type="button" class="pushbutton ok">OK</button></div>';
-    el.querySelector('.text').textContent = text;
+    el.querySelector('.caption').textContent = shown(TITLE);
+    el.querySelector('.text').textContent = shown(text);
+    el.gameText = text;
     el.querySelector('.closebox').addEventListener('click', () => this.input.answer(false));
     const ok = el.querySelector('.ok');
     ok.addEventListener('click', () => this.input.answer(true));
@@ -87,6 +93,6 @@ export class MessageBoxes {
   }
 
   texts() {
-    return this.stack.map((b) => b.querySelector('.text').textContent);
+    return this.stack.map((b) => b.gameText);
   }
 }

@@ -49,7 +49,7 @@ export function layOutCaption(label) {
   probe.style.visibility = 'hidden';
   // Ten lines, for a line height to a tenth of a pixel from layout sizes (not the box on
   // screen, which the page's scale changes).
-  probe.textContent = Array(10).fill('あ').join('\n');
+  probe.textContent = Array(10).fill('\u3042').join('\n'); // a kana, for the line height
   label.appendChild(probe);
   const lineHeight = probe.offsetHeight / 10 || 1;
   probe.remove();

@@ -36,6 +36,11 @@ export function isInput(line) {
 }
 
 // The page's storage, or null where the browser gives it none (blocked, private modes).
+// A note's details in its numbered places, {0}, {1}.
+export function fillPlaces(text, ...details) {
+  return text.replace(/\{(\d+)\}/g, (place, n) => String(details[Number(n)]));
+}
+
 export function pageStorage(window) {
   try {
     const storage = window.localStorage;
@@ -66,10 +71,12 @@ export function holdLog(locks) {
 export class KeptLog {
   // `check(text)`: what a log is (see Bridge.checkLog); `note(text)`: tells the player;
   // `offer(id)`: offers to continue game `id` (null: no offer).
-  constructor(storage, { check, note, offer }) {
+  // `say(text, ...details)` puts a note in the player's language, its details in its numbered
+  // places; by default the note as it is written.
+  constructor(storage, { check, note, offer, say = fillPlaces }) {
     this.storage = storage;
     this.check = check;
-    this.note = note;
+    this.note = (text, ...details) => note(say(text, ...details));
     this.offer = offer;
     // 'pending': a new game, kept once the player does something; 'on': kept; 'off': not kept.
     this.mode = 'off';
@@ -193,7 +200,7 @@ export class KeptLog {
       return true;
     } catch (e) {
       this.mode = 'off';
-      this.note(`ページの保存領域がいっぱいです（${e.name}）。このゲームはここまでしか保存されません。`);
+      this.note('ページの保存領域がいっぱいです（{0}）。このゲームはここまでしか保存されません。', e.name);
       return false;
     }
   }
@@ -252,9 +259,12 @@ export class KeptLog {
       this.storage.setItem(BAD_LOG, text);
       this.forget(id);
     });
-    this.note(`前回のゲームは続けられません（${problem}）。` +
-      (set ? `ページの保存領域に「${BAD_LOG}」として残し、新しいゲームを始めます。`
-        : '前回のゲームはそのまま残し、新しいゲームを始めます。'));
+    if (set) {
+      this.note('前回のゲームは続けられません（{0}）。ページの保存領域に「{1}」として残し、新しいゲームを始めます。',
+        problem, BAD_LOG);
+    } else {
+      this.note('前回のゲームは続けられません（{0}）。前回のゲームはそのまま残し、新しいゲームを始めます。', problem);
+    }
   }
 
   // A continued log that did not apply after all: put aside, and a new game kept instead.

@@ -13,6 +13,10 @@ import { Stage } from './stage.js';
 import { KeptLog, holdLog, pageStorage } from './kept-log.js';
 import { Panel } from './panel.js';
 import { demo } from './demo.js';
+import { chooseLanguage, say, shown, translatePage } from './language.js';
+
+const english = chooseLanguage(location.search, pageStorage(window));
+translatePage(document);
 
 const desktop = document.getElementById('desktop');
 const params = new URLSearchParams(location.search);
@@ -69,13 +73,22 @@ function replay(text, name) {
   return result;
 }
 
-const panel = new Panel(document, { transcript, inputScript, replay });
-const note = (text) => panel.note(text);
+// The other language: the page starts again in it, and the game being played goes on where it
+// was, continued from its kept log (the log knows nothing of languages).
+function switchLanguage(toEnglish) {
+  const goOn = keeping && kept.current !== null;
+  location.search = '?lang=' + (toEnglish ? 'en' : 'ja') +
+    (goOn ? '&continue=1&game=' + kept.current : '');
+}
+
+const panel = new Panel(document, { transcript, inputScript, replay, english, switchLanguage });
+const note = (text, ...details) => panel.note(say(text, ...details));
 const storage = pageStorage(window);
 const kept = storage
   ? new KeptLog(storage, {
     check: (text) => game.checkLog(text),
-    note,
+    note: (text) => panel.note(text),
+    say,
     offer: (id) => panel.offerToContinue(id),
   })
   : null;
@@ -93,7 +106,7 @@ const view = {
     hooks.ended.forEach((f) => f());
     const end = document.createElement('div');
     end.className = 'ended-note';
-    end.textContent = 'ドカスカ2 — おわり';
+    end.textContent = shown('ドカスカ2 — おわり');
     document.body.appendChild(end);
   },
   transcript(line) {

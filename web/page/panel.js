@@ -3,7 +3,8 @@
 
 export class Panel {
   // `session.transcript()`: this game's transcript; `session.inputScript()`: its input as a
-  // script; `session.replay(text, name)`: a script replayed on the virtual clock.
+  // script; `session.replay(text, name)`: a script replayed on the virtual clock;
+  // `session.english`: the page is in English; `session.switchLanguage(english)`: the other one.
   constructor(doc, session) {
     this.session = session;
     const $ = (id) => doc.getElementById(id);
@@ -36,6 +37,9 @@ export class Panel {
     $('demo').addEventListener('click', go('?demo=1'));
     this.continueButton.addEventListener('click', () =>
       go(`?continue=1&game=${this.continueButton.dataset.game}`)());
+    const english = $('english');
+    english.checked = session.english;
+    english.addEventListener('change', () => session.switchLanguage(english.checked));
   }
 
   note(text) {

@@ -8,6 +8,7 @@
 import { FACE, TEXT } from './look.js';
 import { fitCaption, layOutCaption } from './captions.js';
 import { asciiDigits, pxAt, travel, twipsAt } from './geometry.js';
+import { shown as inLanguage } from './language.js';
 // Sizes become whole pixels at 96 dpi, as on the desktop.
 const fontPx = (points) => Math.max(1, Math.round((points * 96) / 72));
 const faceFamily = (face) =>
@@ -40,7 +41,7 @@ class FormWindow {
     }
     const caption = document.createElement('span');
     caption.className = 'caption';
-    caption.textContent = form.caption;
+    caption.textContent = inLanguage(form.caption, form.name);
     bar.appendChild(caption);
     const close = document.createElement('button');
     close.type = 'button';
@@ -224,14 +225,16 @@ class FormWindow {
     el.style.height = px(oy + state.top + c.height) - y0 + 'px';
     switch (c.kind) {
       case 'label':
-        fitCaption(el, state.caption);
+        fitCaption(el, inLanguage(state.caption, this.name));
         break;
       case 'button':
-        el.textContent = state.caption;
+        el.textContent = inLanguage(state.caption, this.name);
         break;
-      case 'textbox':
-        if (el.value !== state.caption) el.value = state.caption;
+      case 'textbox': {
+        const text = inLanguage(state.caption, this.name);
+        if (el.value !== text) el.value = text;
         break;
+      }
       case 'image':
       case 'picturebox': {
         let img = el.querySelector(':scope > img.picture');
