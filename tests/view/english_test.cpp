@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -64,19 +65,48 @@ struct Seen {
 };
 
 // Why `text` does not fit the control at its designed size, or nothing.
+// The part of a control the player sees: its rectangle within its window, which cuts off what
+// lies beyond its edges (no screen puts a captioned control inside a picture box), and for a
+// label, above the buttons and boxes that stand over its lower part, which are always in front.
+QRect seenPart(const core::Control& c) {
+  const core::FormDesign& form = c.form().design();
+  QRect visible = view::pxRect(c.design().rect) & view::pxRect(0, 0, form.width, form.height);
+  if (c.kind() == Kind::Label) {
+    for (const core::ControlDesign& other : form.controls) {
+      const QRect r = view::pxRect(other.rect);
+      if (!core::isWindowed(other.kind) || !other.visible || other.container != "") continue;
+      if (r.left() < visible.right() && r.right() > visible.left() && r.top() > visible.top() &&
+          r.top() <= visible.bottom()) {
+        visible.setBottom(r.top() - 1);
+      }
+    }
+  }
+  return QRect(QPoint(0, 0), visible.size());
+}
+
 QString misfit(view::FormWindow& window, const core::Control& c, const QString& text) {
   const core::ControlDesign& d = c.design();
-  const QRect r = view::pxRect(0, 0, d.rect.width, d.rect.height);
+  const QRect r = seenPart(c);
   switch (c.kind()) {
     case Kind::Label: {
+      // Laid out in the whole label, as the view lays it out; then what of it the player sees.
+      const QRect whole = view::pxRect(0, 0, d.rect.width, d.rect.height);
       const view::CaptionFit how =
-          view::fitCaption(text.toStdString(), d.font, r.width(), r.height(), &window);
-      if (!how.fits()) {
-        return QStringLiteral("%1 lines where the label shows %2").arg(how.lines).arg(how.room);
+          view::fitCaption(text.toStdString(), d.font, whole.width(), whole.height(), &window);
+      const int room =
+          view::fitCaption(text.toStdString(), d.font, whole.width(), r.height(), &window).room;
+      if (!how.fits() || how.lines > room) {
+        return QStringLiteral("%1 lines where the label shows %2")
+            .arg(how.lines)
+            .arg(std::min(how.room, room));
       }
-      if (how.widest * how.squeeze > r.width() + 0.01) {
-        return QStringLiteral("a line of %1 px in a label %2 px wide")
-            .arg(how.widest * how.squeeze)
+      const qreal wide = how.widest * how.squeeze;
+      const qreal reach = d.align == core::Align::Left     ? wide
+                          : d.align == core::Align::Center ? (whole.width() + wide) / 2
+                                                           : whole.width();
+      if (reach > r.width() + 0.01) {
+        return QStringLiteral("a line reaching %1 px in a label seen %2 px wide")
+            .arg(reach)
             .arg(r.width());
       }
       return {};
