@@ -34,7 +34,8 @@ scripts/test-page-scripts.sh
 
 # Stages with their own set-up, each bounded in time.
 scripts/test-fuzz.sh
-scripts/test-e2e-x11.sh
+# The X11 window managers that desktops ship, each with its own view of message boxes.
+for wm in openbox metacity xfwm4; do DOKASUKA2_E2E_WM=$wm scripts/test-e2e-x11.sh; done
 scripts/test-wayland.sh
 scripts/test-packaging.sh
 scripts/test-web.sh

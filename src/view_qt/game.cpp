@@ -1,5 +1,6 @@
 #include "view_qt/game.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "core/screen.h"
@@ -38,6 +41,45 @@ std::optional<core::MouseButton> toRuntime(Qt::MouseButton button) {
   }
 }
 
+// How long a window manager may take to focus a window the game brought forward.
+constexpr int kForwardCheckMs = 300;
+
+// On X11 every press of a mouse button reaches the game, also on a window that a message box
+// blocks and that the window manager gives no focus (metacity, while the box is minimised).
+class PressWatch : public QAbstractNativeEventFilter {
+ public:
+  explicit PressWatch(std::function<void(std::uint32_t)> pressed) : pressed_(std::move(pressed)) {}
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    // The event's type is its first byte, less the top bit that marks events sent by other
+    // clients. Qt takes the pointer through the X input extension where the server has it
+    // (events of the generic kind, a press being type 4 of the extension's own), and through the
+    // core protocol's presses where not. Either names the window pressed on.
+    constexpr std::uint8_t kCorePress = 4, kGeneric = 35;
+    constexpr std::uint16_t kInputPress = 4;
+    const auto* bytes = static_cast<const unsigned char*>(message);
+    std::size_t windowAt = 0;
+    if ((bytes[0] & 0x7f) == kCorePress) {
+      windowAt = 12;
+    } else if ((bytes[0] & 0x7f) == kGeneric) {
+      std::uint16_t inputType = 0;
+      std::memcpy(&inputType, bytes + 8, sizeof inputType);
+      if (inputType != kInputPress) return false;
+      windowAt = 24;
+    } else {
+      return false;
+    }
+    std::uint32_t window = 0;
+    std::memcpy(&window, bytes + windowAt, sizeof window);
+    pressed_(window);
+    return false;
+  }
+
+ private:
+  std::function<void(std::uint32_t)> pressed_;
+};
+
 }  // namespace
 
 Game::Game(GameOptions options)
@@ -57,6 +99,17 @@ Game::Game(GameOptions options)
   wakeTimer_.setSingleShot(true);
   wakeTimer_.setTimerType(Qt::PreciseTimer);
   connect(&wakeTimer_, &QTimer::timeout, this, [this] { wake(); });
+  forwardCheck_.setSingleShot(true);
+  connect(&forwardCheck_, &QTimer::timeout, this, [this] { checkBroughtForward(); });
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    pressWatch_ = std::make_unique<PressWatch>([this](std::uint32_t window) {
+      if (boxes_.empty() || boxes_.back()->winId() == window) return;
+      // Once Qt has dealt with the press. The player is in the game even where the window
+      // manager has focused none of its windows.
+      QTimer::singleShot(0, this, [this] { bringBoxBack(true); });
+    });
+    QCoreApplication::instance()->installNativeEventFilter(pressWatch_.get());
+  }
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QGuiApplication::focusWindowChanged, this,
             [this](QWindow* focused) { focusWindowChanged(focused); });
@@ -71,6 +124,8 @@ Game::Game(GameOptions options)
 
 Game::~Game() {
   wakeTimer_.stop();
+  forwardCheck_.stop();
+  if (pressWatch_) QCoreApplication::instance()->removeNativeEventFilter(pressWatch_.get());
   windows_.clear();
 }
 
@@ -216,12 +271,52 @@ void Game::focusWindowChanged(QWindow* focused) {
     }
     return;
   }
+  if (boxes_.back()->windowHandle() == focused) return;
+  bringBoxBack();
+}
+
+void Game::bringBoxBack(bool pressed) {
+  if (boxes_.empty() || runtime_->ended()) return;
   MessageBox* box = boxes_.back();
-  if (box->windowHandle() == focused) return;
+  if (!box->isVisible()) return;  // not on screen yet
   box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
-  box->show();
-  box->raise();
-  box->activateWindow();
+  bringForward(*box, pressed);
+}
+
+// Raises a window and asks for the focus for it. Some window systems let a program do neither
+// (sway only marks the window as wanting attention), and some window managers lose track of a
+// window minimised from outside: a window that has not come forward by the check opens anew,
+// and a window that opens comes to the front with the focus.
+void Game::bringForward(QWidget& window, bool pressed) {
+  window.show();
+  window.raise();
+  window.activateWindow();
+  if (QGuiApplication::focusWindow() == window.windowHandle()) return;
+  broughtForward_ = &window;
+  forwardPressed_ = pressed;
+  forwardCheck_.start(kForwardCheckMs);
+}
+
+void Game::checkBroughtForward() {
+  QWidget* window = broughtForward_;
+  broughtForward_ = nullptr;
+  if (window == nullptr || runtime_->ended() || !window->isVisible()) return;
+  // Still the window the player should be in: the innermost box, or with none the front window.
+  const bool wanted = boxes_.empty() ? window == frontWindow() : window == boxes_.back();
+  // Nothing is taken back from another program that the player went to meanwhile.
+  QWindow* focused = QGuiApplication::focusWindow();
+  if (!wanted || (focused == nullptr && !forwardPressed_) || focused == window->windowHandle()) {
+    return;
+  }
+  window->hide();
+  if (auto* box = dynamic_cast<MessageBox*>(window)) {
+    box->placeOnScreen();
+  } else if (auto* form = dynamic_cast<FormWindow*>(window)) {
+    form->placeOnScreen();
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,8 +349,7 @@ void Game::formShown(core::Form& form) {
   // Unloaded and shown again by one handler (a map refreshed): still on screen, where it was,
   // so it only repaints instead of leaving and coming back wherever the window manager likes.
   if (w.isVisible()) {
-    w.raise();
-    w.activateWindow();
+    bringForward(w);
     w.focusFirst();
     return;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <istream>
@@ -20,6 +21,7 @@
 #include "view_qt/form_window.h"
 #include "view_qt/message_box.h"
 
+class QAbstractNativeEventFilter;
 class QEventLoop;
 class QWindow;
 
@@ -98,6 +100,10 @@ class Game final : public QObject, public core::Host, public FormInput {
   void toFront(core::Form& form);
   void openWindows();
   void focusWindowChanged(QWindow* focused);
+  // `pressed`: the player pressed a mouse button on one of the game's windows.
+  void bringBoxBack(bool pressed = false);
+  void bringForward(QWidget& window, bool pressed = false);
+  void checkBroughtForward();
 
   GameOptions options_;
   std::unique_ptr<core::Runtime> runtime_;
@@ -113,6 +119,11 @@ class Game final : public QObject, public core::Host, public FormInput {
   std::vector<MessageBox*> boxes_;
   std::vector<QEventLoop*> loops_;
   QTimer wakeTimer_;
+  // A window brought forward that should have the focus by the time this fires.
+  QTimer forwardCheck_;
+  QPointer<QWidget> broughtForward_;
+  bool forwardPressed_ = false;
+  std::unique_ptr<QAbstractNativeEventFilter> pressWatch_;
   std::optional<core::Micros> wakeAt_;
 };
 
