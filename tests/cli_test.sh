@@ -164,5 +164,16 @@ check "continue: another version" "dokasuka2: the last game cannot be continued:
 check "continue: the bad log kept" "click Form1.Image1" "$(tail -n 1 "$logs/game-old.txt.bad")"
 check "continue: a new game instead" "$header" "$(cat "$logs"/game-2*.txt)"
 
+# Every way the desktop entry starts the game opens its window, "Play in English" too.
+desktop_entry=$(dirname "$0")/../packaging/io.github.dokasuka2.Dokasuka2.desktop
+while read -r exec_line; do
+  read -r -a words <<<"${exec_line#Exec=dokasuka2}"
+  env -u DISPLAY -u XDG_DATA_HOME HOME="$tmp/entry" QT_QPA_PLATFORM=offscreen \
+    DOKASUKA2_EXIT_WHEN_SHOWN=1 "$bin" "${words[@]}" >"$tmp/out" 2>/dev/null
+  check "desktop entry [$exec_line]: status" 0 $?
+  grep -q '^shown_ns=' "$tmp/out"; check "desktop entry [$exec_line]: window shown" 0 $?
+done < <(grep '^Exec=' "$desktop_entry")
+check "desktop entry: plays in English" 1 "$(grep -c '^Exec=dokasuka2 --lang en$' "$desktop_entry")"
+
 [ "$failures" -eq 0 ] && echo "every command-line check passed"
 [ "$failures" -eq 0 ]
