@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev libwayland-dev pkgconf \
-  fonts-ipafont-gothic fonts-ipafont-mincho libgtest-dev libgmock-dev clang-format \
+  fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core libgtest-dev libgmock-dev clang-format \
   python3 python3-fonttools locales gettext
 
 # A locale with a decimal comma, so that the check that the game's numbers ignore the locale runs.

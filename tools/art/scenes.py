@@ -528,7 +528,7 @@ def attack():
             + use("goon-a", 20, 134, s) + use("goon-b", 144, 134, s, flip=True)
             + path("M60,10 L66,17 M104,10 L98,17", "none", lw=1.5)
             + burst(150, 14, 10, 5, 5, YELLOW, lw=1.2)
-            + text(4, 17, "リンチ！", 14, RED, anchor="start", stroke=WHITE, lw=1))
+            + text(4, 17, "リンチ！", 14, RED, anchor="start", stroke=WHITE, lw=1, max_width=54))
     style.write("Form13_Picture2", w, h, body, defs)
 
 
@@ -551,7 +551,7 @@ def syringe():
                 + path("M-70,-10 L40,-10", "none", lw=3, stroke=WHITE),
                 136, 92, 0.86, rot=-24)
             + path("M226,26 Q232,14 238,26 Q238,34 232,34 Q226,34 226,26 Z", "#ff8fb0", lw=2)
-            + text(198, 176, "よく効く！", 22, "#1f6a35", stroke=WHITE, lw=1.5))
+            + text(198, 176, "よく効く！", 22, "#1f6a35", stroke=WHITE, lw=1.5, max_width=128))
     style.write("Form14_Image1", w, h, body)
 
 
@@ -576,7 +576,7 @@ def gabrin_house():
             + rect(200, 380, 160, 60, WALL_GREY, lw=3)  # workbench by the wall
             + bottle(230, 378, 0.5) + bottle(262, 378, 0.5, cap=ROOF_GREEN) + bottle(294, 378, 0.5, label=YELLOW)
             + rect(316, 350, 36, 28, "#e9f6ff", lw=2) + ell(334, 346, 14, 5, "#f4fbff", lw=0)
-            + rect(420, 250, 150, 36, WHITE, lw=3, rx=4) + text(495, 278, "ガブリン", 26, INK, font=FONT_MINCHO)
+            + rect(420, 250, 150, 36, WHITE, lw=3, rx=4) + text(495, 278, "ガブリン", 26, INK, font=FONT_MINCHO, max_width=138)
             # front yard
             + rect(0, 430, 140, 16, STONE, lw=2) + rect(660, 430, 140, 16, STONE, lw=2)
             + tree(70, 430, 1.5) + tree(730, 430, 1.3)
@@ -635,7 +635,7 @@ def field(mono=False):
     if not mono:
         out.append(path("M430,296 Q450,270 432,250 Q420,232 444,214", "none", lw=6, stroke=C["mist"]))
         out.append(path("M418,296 Q400,270 414,246", "none", lw=5, stroke=C["mist"]))
-        out.append(rect(300, 530, 200, 44, WHITE, lw=2, rx=8) + text(400, 562, "シュー…", 26, INK))
+        out.append(rect(300, 530, 200, 44, WHITE, lw=2, rx=8) + text(400, 562, "シュー…", 26, INK, max_width=188))
     return out, defs
 
 
@@ -684,7 +684,7 @@ def field_pictures():
               + leaf(600, 60, 1.2, 40) + trail(600, 60, 20, -30)
               + leaf(60, 220, 1.0, -80) + leaf(760, 230, 1.1, 70))
     blast = (speed + puff(stem) + puff(cap) + shading + flying
-             + text(400, 222, "ドカーン！！", 72, BLACK, stroke=WHITE, lw=5))
+             + text(400, 222, "ドカーン！！", 72, BLACK, stroke=WHITE, lw=5, max_width=740))
     style.write("Form17_Image2", 800, 600, "".join(out) + blast)
 
 
@@ -694,7 +694,7 @@ def rifle_man():
     shop = (shadow(440, 262, 200, 6) + rect(250, 70, 380, 190, WALL, lw=3)
             + cel("M560,72 L628,72 L628,258 L560,258 Z", 0.08)
             + poly([(236, 74), (440, 20), (644, 74)], ROOF_BLUE, lw=3)
-            + rect(300, 56, 280, 40, WHITE, lw=3, rx=4) + text(440, 86, "ラピタ商店", 28, INK, font=FONT_MINCHO)
+            + rect(300, 56, 280, 40, WHITE, lw=3, rx=4) + text(440, 86, "ラピタ商店", 28, INK, font=FONT_MINCHO, max_width=266)
             + "".join(path(f"M{270 + i * 34},110 L{304 + i * 34},110 L{304 + i * 34},124 Q{287 + i * 34},134 {270 + i * 34},124 Z",
                            RED if i % 2 == 0 else WHITE, lw=2) for i in range(10))
             + rect(280, 136, 130, 124, "#a8dcef", lw=3) + line(345, 136, 345, 260, lw=2)
@@ -729,7 +729,7 @@ def police_station_body(w=362, h=498):
          + rect(130, 96, 102, 70, WALL_GREY, lw=3) + rect(124, 88, 114, 12, STONE, lw=3)
          + circ(181, 130, 20, WHITE, lw=3) + line(181, 130, 181, 116, lw=2.5) + line(181, 130, 192, 134, lw=2.5)
          + line(300, 160, 300, 40, lw=3) + path("M300,44 L344,52 L300,64 Z", WHITE, lw=2) + circ(314, 54, 5, RED, lw=0)
-         + rect(96, 188, 170, 40, WHITE, lw=3, rx=4) + text(181, 220, "警察署", 30, INK, font=FONT_MINCHO)
+         + rect(96, 188, 170, 40, WHITE, lw=3, rx=4) + text(181, 220, "警察署", 30, INK, font=FONT_MINCHO, max_width=156)
          + window_grid(40, 244, 2, 2, 40, 40, 14, 20, lw=2.5)
          + window_grid(228, 244, 2, 2, 40, 40, 14, 20, lw=2.5)
          + rect(144, 318, 74, 104, "#86b8e0", lw=3) + line(181, 318, 181, 422, lw=2.5)
@@ -780,7 +780,7 @@ def catching():
              + g(circ(0, 0, 26, YELLOW, lw=3) + path("M-24,-10 Q0,-2 24,-10 L25,6 Q0,14 -25,6 Z", ROOF_GREEN, lw=2.5)
                  + burst(0, -16, 7, 3, 5, WHITE, lw=1.5) + circ(-10, -10, 4, WHITE, lw=0), 90, 110, rot=-20)
              + path("M40,70 L62,88 M30,100 L58,108 M48,46 L70,72", "none", lw=4, stroke="#ffffff")
-             + text(227, 72, "それっ！", 46, RED, stroke=WHITE, lw=2))
+             + text(227, 72, "それっ！", 46, RED, stroke=WHITE, lw=2, max_width=420))
     defs = (vgrad("catch-sky", "#ffb870", "#ffe9b0") + munya_def("munya-happy", "happy")
             + f'<g id="catch">{scene}</g>')
     for name, (w, h) in (("Form24_Image1", (454, 477)), ("Form24_Image2", (303, 318)),
@@ -910,11 +910,11 @@ def ending():
     hall = (shadow(400, 462, 200, 10) + rect(230, 250, 340, 210, "#e8e2d2", lw=3)
             + cel("M480,252 L568,252 L568,458 L480,458 Z", 0.1) + poly([(210, 256), (400, 190), (590, 256)], STONE, lw=3)
             + window_grid(254, 290, 6, 2, 34, 40, 20, 30, lw=2.5)
-            + rect(330, 200, 140, 34, WHITE, lw=3, rx=4) + text(400, 228, "市役所", 26, INK, font=FONT_MINCHO))
+            + rect(330, 200, 140, 34, WHITE, lw=3, rx=4) + text(400, 228, "市役所", 26, INK, font=FONT_MINCHO, max_width=122))
     body = (bg + fireworks + hall
             + rect(0, 450, w, 150, GRASS, lw=0) + line(0, 450, w, 450, lw=2)
             + path("M40,20 L760,20 L740,50 L760,80 L40,80 L60,50 Z", RED, lw=3)
-            + text(400, 66, "任務完了！！", 46, WHITE)
+            + text(400, 66, "任務完了！！", 46, WHITE, max_width=640)
             + use("moorin-up", 150, 560, 1.5) + use("boss-up", 650, 560, 1.5)
             + "".join(rect(x, y, 10, 6, c, lw=0) for x, y, c in ((90, 200, YELLOW), (720, 230, RED), (60, 330, ROOF_BLUE), (760, 360, GRASS),
                                                                   (230, 160, COW_PINK), (560, 150, YELLOW), (700, 180, ROOF_BLUE))))
@@ -927,10 +927,10 @@ def slide(n, title, sub, scene, defs="", top="#8ccfff", bottom=SKY):
     w, h = 800, 600
     bg, gr = sky(w, h, "sky", top, bottom)
     body = (bg + scene
-            + rect(150, 22, 500, 64, WHITE, lw=3, rx=14) + text(400, 68, title, 38, INK)
+            + rect(150, 22, 500, 64, WHITE, lw=3, rx=14) + text(400, 68, title, 38, INK, max_width=476)
             + rect(60, 520, 680, 56, "#2b2b3a", lw=0, rx=12)
             + rect(60, 520, 680, 56, "none", lw=3, rx=12, stroke=WHITE)
-            + text(400, 559, sub, 28, WHITE))
+            + text(400, 559, sub, 28, WHITE, max_width=624))
     style.write(f"Form30_Image{n}", w, h, body, gr + defs)
 
 
@@ -978,8 +978,8 @@ def slides():
 
     noren = "".join(
         path(f"M{226 + i * 88},186 L{310 + i * 88},186 L{310 + i * 88},244 L{226 + i * 88},244 Z", "#2d3a6e", lw=2.5)
-        + text(268 + i * 88, 230, ch, 38, WHITE, font=FONT_MINCHO)
-        for i, ch in enumerate("らーめん"))
+        + text(268 + i * 88, 230, ch, 38, WHITE, font=FONT_MINCHO, max_width=76)
+        for i, ch in enumerate(style.pieces("らーめん")))
     s2 = (skyline(430, "#4a4470", 7, lit="#ffd98a")
           + rect(0, 430, 800, 170, "#8f8a80", lw=0) + line(0, 430, 800, 430, lw=2)
           + rect(0, 470, 800, 130, ROAD, lw=0) + line(0, 470, 800, 470, lw=2)
@@ -1036,7 +1036,7 @@ def slides():
           + rect(110, 130, 580, 300, "#fff3dc", lw=3)
           + cel("M560,130 L690,130 L690,430 L560,430 Z", 0.1)
           + rect(110, 130, 580, 26, ROOF_GREEN, lw=3)
-          + rect(250, 88, 300, 50, WHITE, lw=3, rx=8) + text(400, 126, "パスタ", 34, ROOF_GREEN)
+          + rect(250, 88, 300, 50, WHITE, lw=3, rx=8) + text(400, 126, "パスタ", 34, ROOF_GREEN, max_width=280)
           + awning
           # the window with its pot of basil, the door with its glass and handle
           + rect(150, 240, 170, 120, GLASS, lw=3) + line(235, 240, 235, 360, lw=2)
@@ -1106,7 +1106,7 @@ def slides():
           + cel("M500,186 L580,186 L580,410 L500,410 Z", 0.08)
           + "".join(path(f"M{200 + i * 50},160 L{250 + i * 50},160 L{250 + i * 50},186 Q{225 + i * 50},200 {200 + i * 50},186 Z",
                          "#f07aa8" if i % 2 == 0 else WHITE, lw=2.5) for i in range(8))
-          + rect(270, 110, 260, 44, WHITE, lw=3, rx=6) + text(400, 142, "あめ屋", 30, "#d04a80")
+          + rect(270, 110, 260, 44, WHITE, lw=3, rx=6) + text(400, 142, "あめ屋", 30, "#d04a80", max_width=240)
           + rect(240, 330, 320, 80, WOOD, lw=3)
           + "".join(circ(x, 318, 12, c, lw=2) + line(x, 330, x, 346, lw=2) for x, c in ((270, RED), (310, YELLOW), (490, ROOF_BLUE), (530, GRASS)))
           + use("perorin", 400, 470, 1.3))
@@ -1178,7 +1178,7 @@ def slides():
           + g(use("munya-sleep"), 410, 404, 0.95, rot=-90)
           + path("M392,350 Q470,338 570,354 Q592,400 578,438 Q480,450 384,438 Q372,396 392,350 Z", "#f0a0c0", lw=3)
           + "".join(circ(x, y, 6, WHITE, lw=0) for x, y in ((420, 380), (480, 400), (540, 376), (450, 422), (530, 420)))
-          + text(560, 330, "むにゃむにゃ…", 30, "#6a4ab0", stroke=WHITE, lw=2))
+          + text(560, 330, "むにゃむにゃ…", 30, "#6a4ab0", stroke=WHITE, lw=2, max_width=460))
     slide(7, "ムニャのその後", "LEDの明かりの下で、ぐっすり眠っている。", s7,
           munya_def("munya-sleep", "sleep"), top="#3a4a8a", bottom="#8a7ac0")
 

@@ -8,7 +8,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from lettering import advance, fitting, lettering  # noqa: E402,F401
+import lettering as _lettering  # noqa: E402
+from lettering import advance, fitting, lettering, pieces, words  # noqa: E402,F401
 
 # DOKASUKA_ART_OUT sends the pictures elsewhere, so that a check can draw them afresh and compare.
 ASSETS = os.environ.get("DOKASUKA_ART_OUT") or os.path.join(os.path.dirname(__file__), "..", "..", "assets")
@@ -60,11 +61,28 @@ def svg(width, height, body, defs=""):
     return head + d + body + "\n</svg>\n"
 
 
+# Whether the English pictures are being drawn (english.py): they go to assets/en/, and only the
+# pictures with lettering have one.
+ENGLISH = [False]
+
+
+def english(table):
+    """Draw the English pictures from here on, lettered as `table` words every Japanese text."""
+    _lettering.use_english(table)
+    ENGLISH[0] = True
+
+
 def write(name, width, height, body, defs=""):
-    """Write assets/<name>.svg."""
-    path = os.path.join(ASSETS, name + ".svg")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(svg(width, height, body, defs))
+    """Write assets/<name>.svg, or assets/en/<name>.svg for a lettered picture drawn in English."""
+    text = svg(width, height, body, defs)
+    folder = ASSETS
+    if ENGLISH[0]:
+        if not _lettering.has_english(text):
+            return
+        folder = os.path.join(ASSETS, "en")
+        os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + ".svg"), "w", encoding="utf-8") as f:
+        f.write(text)
 
 
 def cow_head_def(ident="moorin-head"):

@@ -233,10 +233,15 @@ def cross(cx, cy, s, col=ROOF_GREEN):
                  (cx - a, cy - b), (cx - b, cy - b)], col, sw=0.6)
 
 
-def sign(cx, cy, ch, size=9, bg=ROAD_LINE, fg=INK):
-    """A square sign with one bold character (legible down to 9 px)."""
+def sign(cx, cy, ch, size=9, bg=ROAD_LINE, fg=INK, room=None):
+    """A square sign with one bold character (legible down to 9 px). A longer word (the English
+    pictures') widens it, up to `room` pixels, and is narrowed where it would not fit even so."""
     s = size + 2
-    return join(rect(cx - s / 2, cy - s / 2, s, s, bg, sw=0.7, rx=1.5), text(cx, cy + size * 0.36, ch, size, fg))
+    w = s
+    if style.advance(ch, size) > s:
+        w = min(room or s, style.advance(ch, size) + 3)
+        size = style.fitting(ch, size, w - 3)
+    return join(rect(cx - w / 2, cy - s / 2, w, s, bg, sw=0.7, rx=1.5), text(cx, cy + size * 0.36, ch, size, fg))
 
 
 def car(x, y, col, vertical=True):
@@ -331,9 +336,10 @@ def p_closed_clinic(w=43, h=47):
     out.append(rect(14, 28, 15, 8, "#bfc3cc", sw=0.7))
     for yy in (30, 32, 34):
         out.append(line(14.5, yy, 28.5, yy, "#8c91a0", 0.6))
-    out.append(sign(21.5, 42, "休", 9, bg=YELLOW))
-    out.append(tree(5, 42, 3.5))
-    out.append(tree(38, 42, 3.5))
+    closed = sign(21.5, 42, "休", 9, bg=YELLOW, room=41)
+    trees = [tree(5, 42, 3.5), tree(38, 42, 3.5)]
+    # a word wider than the square sign gets a plate across the whole front, before the trees
+    out += trees + [closed] if style.advance("休", 9) > 11 else [closed] + trees
     return join(*out)
 
 
@@ -341,7 +347,7 @@ def p_pharmacy(w=25, h=20):
     return join(
         rect(0, 0, w, h, PAVED, stroke=None),
         flat_building(1, 1, 23, 18, ROOF_GREEN, wall=WALL, door=True),
-        sign(12.5, 7, "薬", 9),
+        sign(12.5, 7, "薬", 9, room=21),
     )
 
 
@@ -446,7 +452,7 @@ def p_scream_house(w=28, h=31):
         rect(2, 29, 24, 2, PINK, stroke=None),
         # the scream
         poly(spikes, COW_WHITE, stroke=RED),
-        text(14, 10.6, "キャー", 9.5, RED, bold=False),
+        text(14, 10.6, "キャー", 9.5, RED, bold=False, max_width=25),
     )
 
 
@@ -528,7 +534,7 @@ def p_drugstore(w=56, h=51):
     out.append(rect(45.5, 4, 2, 3, RED, sw=0.4))
     out.append(flat_building(2, 8, 52, 33, "#e7ece6", wall=WALL, rows=1))
     out.append(rect(6, 28.5, 44, 5, ROOF_GREEN, sw=0.6))
-    out.append(sign(28, 18, "薬", 10, bg=ROOF_GREEN, fg=ROAD_LINE))
+    out.append(sign(28, 18, "薬", 10, bg=ROOF_GREEN, fg=ROAD_LINE, room=24))
     out.append(rect(2, 42, 52, 8, ASPHALT, stroke=None))
     out.append(car(8, 43, ROOF_RED, vertical=False))
     out.append(car(37, 43, YELLOW, vertical=False))
