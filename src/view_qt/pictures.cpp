@@ -13,25 +13,39 @@ namespace view {
 
 namespace {
 
+bool english = false;
+
 QSvgRenderer* renderer(const std::string& name) {
-  static std::map<std::string, std::unique_ptr<QSvgRenderer>> renderers;
-  auto it = renderers.find(name);
+  static std::map<QString, std::unique_ptr<QSvgRenderer>> renderers;
+  const QString path = picturePath(name);
+  auto it = renderers.find(path);
   if (it == renderers.end()) {
-    auto r = std::make_unique<QSvgRenderer>(picturePath(name));
+    auto r = std::make_unique<QSvgRenderer>(path);
     if (!r->isValid()) {
       std::fprintf(stderr, "dokasuka2: no picture %s\n", name.c_str());
       r.reset();
     }
-    it = renderers.emplace(name, std::move(r)).first;
+    it = renderers.emplace(path, std::move(r)).first;
   }
   return it->second.get();
 }
 
 }  // namespace
 
-QString picturePath(const std::string& name) {
-  return QStringLiteral(":/pictures/") + QString::fromStdString(name) + QStringLiteral(".svg");
+void setEnglishPictures(bool inEnglish) { english = inEnglish; }
+
+bool englishPictures() { return english; }
+
+QString picturePath(const std::string& name, bool inEnglish) {
+  const QString file = QString::fromStdString(name) + QStringLiteral(".svg");
+  if (inEnglish) {
+    const QString translated = QStringLiteral(":/pictures/en/") + file;
+    if (QFile::exists(translated)) return translated;
+  }
+  return QStringLiteral(":/pictures/") + file;
 }
+
+QString picturePath(const std::string& name) { return picturePath(name, english); }
 
 QSize pictureSize(const std::string& name) {
   if (name.empty()) return {};
@@ -40,10 +54,11 @@ QSize pictureSize(const std::string& name) {
 }
 
 const QImage& pictureImage(const std::string& name, qreal dpr) {
-  static std::map<std::pair<std::string, qreal>, QImage> cache;
+  static std::map<std::pair<QString, qreal>, QImage> cache;
   static const QImage none;
   if (name.empty()) return none;
-  auto it = cache.find({name, dpr});
+  const QString path = picturePath(name);
+  auto it = cache.find({path, dpr});
   if (it != cache.end()) return it->second;
   QImage image;
   if (QSvgRenderer* r = renderer(name)) {
@@ -56,7 +71,7 @@ const QImage& pictureImage(const std::string& name, qreal dpr) {
     QPainter painter(&image);
     r->render(&painter, QRectF(QPointF(0, 0), QSizeF(natural)));
   }
-  return cache.emplace(std::make_pair(name, dpr), std::move(image)).first->second;
+  return cache.emplace(std::make_pair(path, dpr), std::move(image)).first->second;
 }
 
 QIcon pictureIcon(const std::string& name) {

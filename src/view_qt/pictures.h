@@ -9,14 +9,23 @@
 
 namespace view {
 
-// ":/pictures/NAME.svg"
+// The language of the lettering in the pictures (signs, name plates, captions drawn in them):
+// Japanese unless English is chosen. A picture without lettering is the same in both.
+void setEnglishPictures(bool english);
+bool englishPictures();
+
+// ":/pictures/NAME.svg", or in English ":/pictures/en/NAME.svg" where the picture has an English
+// version (the Japanese one where it has none).
+QString picturePath(const std::string& name, bool english);
+
+// The picture's path in the chosen language.
 QString picturePath(const std::string& name);
 
 // The picture's natural size in pixels; empty when the game has no such picture.
 QSize pictureSize(const std::string& name);
 
-// The picture rendered for a device pixel ratio, sharp at that ratio; null when there is no
-// such picture. Rendered once per picture and ratio.
+// The picture rendered for a device pixel ratio, sharp at that ratio, in the chosen language; null
+// when there is no such picture. Rendered once per picture, language and ratio.
 const QImage& pictureImage(const std::string& name, qreal dpr);
 
 // A window icon from a picture, at the sizes window systems ask for.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
@@ -57,13 +58,22 @@ TEST(Pictures, EachHasExactlyItsCataloguedSize) {
   }
 }
 
+// Every picture file compiled in: the pictures, then their English versions.
+QStringList allPictureFiles() {
+  QStringList files;
+  for (const QString& folder : {QStringLiteral(":/pictures/"), QStringLiteral(":/pictures/en/")}) {
+    for (const QString& file : QDir(folder).entryList(QDir::Files)) files.push_back(folder + file);
+  }
+  return files;
+}
+
 // Qt's SVG renderer takes a face by name at run time and falls back to whatever the machine has,
 // so a picture that names a face, or leaves its lettering to one, differs from machine to machine.
 TEST(Pictures, CarryTheirLetteringAsOutlines) {
   int pictures = 0;
-  for (const QString& file : QDir(QStringLiteral(":/pictures")).entryList(QDir::Files)) {
+  for (const QString& file : allPictureFiles()) {
     SCOPED_TRACE(file.toStdString());
-    QFile svg(QStringLiteral(":/pictures/") + file);
+    QFile svg(file);
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(svg.readAll());
     ++pictures;
@@ -153,13 +163,13 @@ std::vector<std::string> blurredLines(const QString& svg) {
 }
 
 TEST(Pictures, TownLinesAreCrispAtOneX) {
-  // The street maps, the places on them and the move icons.
-  static const QRegularExpression town(QStringLiteral(R"(^Form([4-9]|10)_)"));
+  // The street maps, the places on them and the move icons, in Japanese and in English.
+  static const QRegularExpression town(QStringLiteral(R"(/Form([4-9]|10)_[^/]*$)"));
   int pictures = 0;
-  for (const QString& file : QDir(QStringLiteral(":/pictures")).entryList(QDir::Files)) {
+  for (const QString& file : allPictureFiles()) {
     if (!town.match(file).hasMatch()) continue;
     SCOPED_TRACE(file.toStdString());
-    QFile svg(QStringLiteral(":/pictures/") + file);
+    QFile svg(file);
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     const auto faults = blurredLines(QString::fromUtf8(svg.readAll()));
     ++pictures;
@@ -167,7 +177,7 @@ TEST(Pictures, TownLinesAreCrispAtOneX) {
       ADD_FAILURE() << faults[i];
     EXPECT_TRUE(faults.empty()) << faults.size() << " in all";
   }
-  EXPECT_EQ(pictures, 40);
+  EXPECT_EQ(pictures, 40 + 11);
 }
 
 // The checker itself, on drawings whose faults are known.
@@ -234,6 +244,83 @@ TEST(Pictures, RenderedAtTheDevicePixelRatioTheyAreShownAt) {
   }
   EXPECT_TRUE(view::pictureImage("NoSuchPicture", 1).isNull());
   EXPECT_TRUE(view::pictureImage("", 1).isNull());
+}
+
+// The pictures with lettering drawn in them, each of which has an English version.
+const char* const kLettered[] = {
+    // signs on the town's places, and the maps and the move icon that show them
+    "Form4_Image1", "Form4_Image4", "Form4_Image5", "Form4_Image11", "Form6_Image1", "Form6_Image2",
+    "Form7_Image1", "Form7_Image4", "Form10_Image1", "Form10_Image2", "Form10_Image3",
+    // shop signs, name plates and shouts in the scenes
+    "Form11_Image1", "Form13_Picture2", "Form14_Image1", "Form15_Image1", "Form17_Image1",
+    "Form17_Image2", "Form18_Image1", "Form19_Image1", "Form24_Image1", "Form24_Image2",
+    "Form24_Image3", "Form24_Image4",
+    // the ending and its slides' captions
+    "Form29_Image1", "Form30_Image1", "Form30_Image2", "Form30_Image3", "Form30_Image4",
+    "Form30_Image5", "Form30_Image6", "Form30_Image7", "Form30_Image8"};
+
+QImage rendered(const QString& path) {
+  QSvgRenderer renderer(path);
+  QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  return image;
+}
+
+// Each English version stands in for a lettered picture: same name and size, other lettering.
+TEST(Pictures, EnglishVersionsOfEveryLetteredPicture) {
+  std::set<std::string> expected(std::begin(kLettered), std::end(kLettered));
+  std::set<std::string> english;
+  for (const QString& file : QDir(QStringLiteral(":/pictures/en")).entryList(QDir::Files)) {
+    english.insert(file.chopped(4).toStdString());
+  }
+  EXPECT_EQ(english, expected);
+  for (const std::string& name : english) {
+    SCOPED_TRACE(name);
+    const QString ja = view::picturePath(name, false);
+    const QString en = view::picturePath(name, true);
+    ASSERT_EQ(ja, QStringLiteral(":/pictures/") + QString::fromStdString(name) + ".svg");
+    ASSERT_EQ(en, QStringLiteral(":/pictures/en/") + QString::fromStdString(name) + ".svg");
+    const QImage jaImage = rendered(ja);
+    const QImage enImage = rendered(en);
+    ASSERT_EQ(enImage.size(), jaImage.size());
+    EXPECT_NE(enImage, jaImage) << "the English version looks the same";
+  }
+}
+
+// A picture without lettering is the Japanese one in either language, and the chosen language
+// decides what the windows are given.
+TEST(Pictures, EnglishFallsBackToTheJapanesePicture) {
+  struct Case {
+    const char* name;
+    bool lettered;
+  };
+  const Case cases[] = {{"Form19_Image1", true}, {"Form4_Image5", true},  {"Form21_Image1", false},
+                        {"Form1_Icon", false},   {"Form4_Image2", false}, {"Form30_Image8", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString ja = QStringLiteral(":/pictures/%1.svg").arg(QLatin1String(c.name));
+    EXPECT_EQ(view::picturePath(c.name, false), ja);
+    EXPECT_EQ(view::picturePath(c.name, true),
+              c.lettered ? QStringLiteral(":/pictures/en/%1.svg").arg(QLatin1String(c.name)) : ja);
+
+    ASSERT_FALSE(view::englishPictures());
+    const QImage japanese = view::pictureImage(c.name, 1).copy();
+    const QSize size = view::pictureSize(c.name);
+    view::setEnglishPictures(true);
+    EXPECT_EQ(view::picturePath(c.name), view::picturePath(c.name, true));
+    const QImage english = view::pictureImage(c.name, 1).copy();
+    EXPECT_EQ(view::pictureSize(c.name), size);
+    view::setEnglishPictures(false);
+    ASSERT_FALSE(english.isNull());
+    EXPECT_EQ(english != japanese, c.lettered);
+    EXPECT_EQ(view::pictureImage(c.name, 1), japanese) << "Japanese again once it is chosen again";
+  }
+  // A picture the game does not have is missing in English too.
+  view::setEnglishPictures(true);
+  EXPECT_TRUE(view::pictureImage("NoSuchPicture", 1).isNull());
+  view::setEnglishPictures(false);
 }
 
 }  // namespace

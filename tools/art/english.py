@@ -6,11 +6,11 @@ pictures whose lettering changed into assets/en/<name>.svg, under the same names
 them when English is chosen and the Japanese picture wherever there is no English one. Lettering
 here comes from the DejaVu faces, the Latin companions of the IPA ones (see lettering.py).
 
-Names, as the English texts of the game call them (keep po/en.po's glossary in step):
-    モーリン Moorin, ガブリン Gabrin, ぺろりん Perorin, ポコタ Pokota, ムニャ Munya,
-    親分 the Boss, ジェントルマン the Gentleman, 幽霊 the Ghost, オヤジ Oyaji,
-    ラピタ Rapita (ラピタ商店 Rapita Store), 知多 Chita (the town), 知多店 Chita Store,
-    警察署 Police (station), 市役所 City Hall, 水爆 the bomb(s)
+The words keep to the glossary at the top of po/en.po (names: Moorin, Gabrin, Perorin, Pokota,
+Munya, the Boss, the Gentleman, the Ghost; Rapita Store; Chita; H-bomb; e-scooter; Rx; closed).
+Where a sign has no room for the glossary's words, the table says what it letters instead:
+    知多警察署 on the map: "Police" (its plate is 54 pixels wide; "Police Station" would not read)
+    リンチ in the attack picture: "Get him!" (a shout; "Beatdown!" runs into the gentleman's hat)
 """
 
 import os
@@ -52,12 +52,12 @@ ENGLISH = {
     "パスタ屋で、ていねいに働いている。": "Works at a pasta place, ever so politely.",
     "パスタ": "PASTA",
     "ガブリンのその後": "Gabrin, afterwards",
-    "水爆はやめて、花火職人になった。": "Gave up bombs and now makes fireworks.",
+    "水爆はやめて、花火職人になった。": "Gave up H-bombs to make fireworks.",
     "ぺろりんのその後": "Perorin, afterwards",
     "あめ屋さんをひらいて、大はんじょう。": "Opened a candy shop. It's a big hit!",
     "あめ屋": "Candy Shop",
     "ポコタのその後": "Pokota, afterwards",
-    "電動スクーターで町をかけまわっている。": "Zips around town on an electric scooter.",
+    "電動スクーターで町をかけまわっている。": "Zips around town on an e-scooter.",
     "ムニャのその後": "Munya, afterwards",
     "LEDの明かりの下で、ぐっすり眠っている。": "Sleeps soundly under an LED light.",
     "むにゃむにゃ…": "Mumble, mumble…",

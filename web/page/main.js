@@ -14,6 +14,7 @@ import { KeptLog, holdLog, pageStorage } from './kept-log.js';
 import { Panel } from './panel.js';
 import { demo } from './demo.js';
 import { chooseLanguage, say, shown, translatePage } from './language.js';
+import { picturePath } from './pictures.js';
 
 const english = chooseLanguage(location.search, pageStorage(window));
 translatePage(document);
@@ -150,6 +151,8 @@ const api = {
   kept: () => (kept ? { games: kept.games(), offered: kept.offered, current: kept.current } : null),
   keptLog: (id) => (kept ? kept.read(id) : null),
   demo: (script, pace) => demo(script, { game, windows, boxOpened: hooks.boxOpened }, pace),
+  // A picture's file in the language the page is shown in.
+  picturePath,
 };
 window.dokasuka = api;
 

@@ -9,6 +9,7 @@ import { FACE, TEXT } from './look.js';
 import { fitCaption, layOutCaption } from './captions.js';
 import { asciiDigits, pxAt, travel, twipsAt } from './geometry.js';
 import { shown as inLanguage } from './language.js';
+import { picturePath } from './pictures.js';
 // Sizes become whole pixels at 96 dpi, as on the desktop.
 const fontPx = (points) => Math.max(1, Math.round((points * 96) / 72));
 const faceFamily = (face) =>
@@ -34,7 +35,7 @@ class FormWindow {
     if (form.icon) {
       const icon = document.createElement('img');
       icon.className = 'icon';
-      icon.src = 'pictures/' + form.icon + '.svg';
+      icon.src = picturePath(form.icon);
       icon.alt = '';
       icon.draggable = false;
       bar.appendChild(icon);
@@ -249,7 +250,7 @@ class FormWindow {
           img.draggable = false;
           el.insertBefore(img, el.firstChild);
         }
-        const src = 'pictures/' + state.picture + '.svg';
+        const src = picturePath(state.picture);
         if (img.getAttribute('src') !== src) img.setAttribute('src', src);
         break;
       }
