@@ -9,11 +9,11 @@
 #include <memory>
 #include <utility>
 
+#include "view_qt/translation.h"
+
 namespace view {
 
 namespace {
-
-bool english = false;
 
 QSvgRenderer* renderer(const std::string& name) {
   static std::map<QString, std::unique_ptr<QSvgRenderer>> renderers;
@@ -32,10 +32,6 @@ QSvgRenderer* renderer(const std::string& name) {
 
 }  // namespace
 
-void setEnglishPictures(bool inEnglish) { english = inEnglish; }
-
-bool englishPictures() { return english; }
-
 QString picturePath(const std::string& name, bool inEnglish) {
   const QString file = QString::fromStdString(name) + QStringLiteral(".svg");
   if (inEnglish) {
@@ -45,7 +41,9 @@ QString picturePath(const std::string& name, bool inEnglish) {
   return QStringLiteral(":/pictures/") + file;
 }
 
-QString picturePath(const std::string& name) { return picturePath(name, english); }
+QString picturePath(const std::string& name) {
+  return picturePath(name, language() == Language::English);
+}
 
 QSize pictureSize(const std::string& name) {
   if (name.empty()) return {};

@@ -9,16 +9,12 @@
 
 namespace view {
 
-// The language of the lettering in the pictures (signs, name plates, captions drawn in them):
-// Japanese unless English is chosen. A picture without lettering is the same in both.
-void setEnglishPictures(bool english);
-bool englishPictures();
-
 // ":/pictures/NAME.svg", or in English ":/pictures/en/NAME.svg" where the picture has an English
-// version (the Japanese one where it has none).
+// version: the pictures with lettering in them (signs, name plates, captions drawn in them). A
+// picture without lettering is the same in both languages.
 QString picturePath(const std::string& name, bool english);
 
-// The picture's path in the chosen language.
+// The picture's path in the language the windows are shown in (translation.h).
 QString picturePath(const std::string& name);
 
 // The picture's natural size in pixels; empty when the game has no such picture.

@@ -20,6 +20,7 @@
 
 #include "core/screen.h"
 #include "view/view_support.h"
+#include "view_qt/translation.h"
 
 namespace {
 
@@ -289,8 +290,14 @@ TEST(Pictures, EnglishVersionsOfEveryLetteredPicture) {
   }
 }
 
-// A picture without lettering is the Japanese one in either language, and the chosen language
-// decides what the windows are given.
+// English chosen for the windows while it lives.
+struct InEnglish {
+  InEnglish() { view::setLanguage(view::Language::English); }
+  ~InEnglish() { view::setLanguage(view::Language::Japanese); }
+};
+
+// A picture without lettering is the Japanese one in either language, and the language the
+// windows are shown in decides which one they are given.
 TEST(Pictures, EnglishFallsBackToTheJapanesePicture) {
   struct Case {
     const char* name;
@@ -305,22 +312,24 @@ TEST(Pictures, EnglishFallsBackToTheJapanesePicture) {
     EXPECT_EQ(view::picturePath(c.name, true),
               c.lettered ? QStringLiteral(":/pictures/en/%1.svg").arg(QLatin1String(c.name)) : ja);
 
-    ASSERT_FALSE(view::englishPictures());
+    ASSERT_EQ(view::language(), view::Language::Japanese);
+    EXPECT_EQ(view::picturePath(c.name), ja);
     const QImage japanese = view::pictureImage(c.name, 1).copy();
     const QSize size = view::pictureSize(c.name);
-    view::setEnglishPictures(true);
-    EXPECT_EQ(view::picturePath(c.name), view::picturePath(c.name, true));
-    const QImage english = view::pictureImage(c.name, 1).copy();
-    EXPECT_EQ(view::pictureSize(c.name), size);
-    view::setEnglishPictures(false);
+    QImage english;
+    {
+      InEnglish inEnglish;
+      EXPECT_EQ(view::picturePath(c.name), view::picturePath(c.name, true));
+      english = view::pictureImage(c.name, 1).copy();
+      EXPECT_EQ(view::pictureSize(c.name), size);
+    }
     ASSERT_FALSE(english.isNull());
     EXPECT_EQ(english != japanese, c.lettered);
     EXPECT_EQ(view::pictureImage(c.name, 1), japanese) << "Japanese again once it is chosen again";
   }
   // A picture the game does not have is missing in English too.
-  view::setEnglishPictures(true);
+  InEnglish inEnglish;
   EXPECT_TRUE(view::pictureImage("NoSuchPicture", 1).isNull());
-  view::setEnglishPictures(false);
 }
 
 }  // namespace
