@@ -215,7 +215,7 @@ TEST(FinalBattle, HeroIsTestedFirstAndAnEnemyAtZeroFightsOn) {
 }
 
 TEST(FinalBattle, TextInThePhaseBoxThatIsNeitherPhaseMakesAPressDoNothing) {
-  for (const char* typed : {"abc", "", "   ", "2", "-1", "0.5", "１"}) {
+  for (const char* typed : {"abc", "", "   ", "2", "-1", "0.5"}) {
     const auto lines = play(std::string("type Form28.Text1 \"") + typed + "\"\n" + kPress +
                             "wait 1000\ndump Form28\n");
     EXPECT_EQ(withoutControls(lines), std::vector<std::string>{}) << typed;
@@ -224,6 +224,32 @@ TEST(FinalBattle, TextInThePhaseBoxThatIsNeitherPhaseMakesAPressDoNothing) {
     EXPECT_EQ(control(lines, "Form28.Timer1"), timer(0)) << typed;
     EXPECT_EQ(control(lines, "Form28.Label2"), enemyHp("500")) << typed;
     EXPECT_EQ(control(lines, "Form28.Label6"), heroHp("100")) << typed;
+  }
+}
+
+// A Japanese input method types full-width digits, and a box showing 1 must be phase 1.
+TEST(FinalBattle, FullWidthDigitsInThePhaseBoxAreTheDigitsTheyShow) {
+  enum Press { Starts, Stops, DoesNothing };
+  const struct {
+    const char* typed;
+    const char* held;
+    Press press;
+  } cases[] = {
+      {"０", "0", Starts},          {"１", "1", Stops},           {" １ ", " 1 ", Stops},
+      {"０１", "01", Stops},        {"０９", "09", DoesNothing},  {"1０", "10", DoesNothing},
+      {"１ａ", "1ａ", DoesNothing}, {"－１", "－1", DoesNothing},
+  };
+  for (const auto& c : cases) {
+    const auto lines = play(std::string("type Form28.Text1 \"") + c.typed + "\"\ndump Form28\n" +
+                            kPress + "wait 1000\ndump Form28\n");
+    EXPECT_EQ(control(lines, "Form28.Text1", 0), phase(c.held)) << c.typed;
+    const std::vector<std::string> messages =
+        c.press == Stops ? std::vector<std::string>{R"(msgbox "オヤジは、ダメージを受けた！")"}
+                         : std::vector<std::string>{};
+    EXPECT_EQ(withoutControls(lines), messages) << c.typed;
+    EXPECT_EQ(control(lines, "Form28.Timer1", 1), timer(c.press == Starts ? 1 : 0)) << c.typed;
+    EXPECT_EQ(control(lines, "Form28.Text1", 1), phase(c.press == Starts ? "1" : c.held))
+        << c.typed;
   }
 }
 

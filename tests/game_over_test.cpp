@@ -2,6 +2,7 @@
 // of its boxes ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,17 @@ TEST(GameOver, OkEndsTheGameWhateverTheLetterSays) {
         replayLines(std::string(letter) + "click Form19.Command1\n", startAt("Form19"));
     EXPECT_EQ(withoutTimes(after(lines, "show F5")), Lines{"end"}) << letter;
   }
+}
+
+TEST(GameOver, TheLetterKeepsFullWidthTextAsTyped) {
+  const auto lines = replayLines("type Form19.Text1 \"１２月１０日　ごめんなさい\"\ndump Form19\n",
+                                 startAt("Form19"));
+  const Lines dump = withoutTimes(after(lines, "show F5"));
+  EXPECT_NE(
+      std::find(
+          dump.begin(), dump.end(),
+          R"(control Form19.Text1 visible=1 text="１２月１０日　ごめんなさい" left=5760 top=3240)"),
+      dump.end());
 }
 
 TEST(GameOver, ScoldingComesOneBoxAtATimeUntilABoxIsDismissed) {

@@ -137,4 +137,26 @@ TEST(NumericText, IgnoresTheLocalesDecimalPoint) {
   EXPECT_EQ(value, 0.75);
 }
 
+TEST(NumericText, FullWidthDigitsBecomeTheDigitsTheyShowAndNothingElseChanges) {
+  const struct {
+    const char* typed;
+    const char* kept;
+  } cases[] = {
+      {"１", "1"},
+      {"０９", "09"},
+      {"０１２３４５６７８９", "0123456789"},
+      {" １ ", " 1 "},
+      {"1０", "10"},
+      {"－１．５", "－1．5"},  // full-width sign and point are no digits
+      {"１ａ２", "1ａ2"},
+      {"／：", "／："},  // the characters just before and after the digits
+      {"Ａ０Ｚ", "Ａ0Ｚ"},
+      {"ごめん０", "ごめん0"},
+      {"abc", "abc"},
+      {"", ""},
+      {"\xEF\xBC", "\xEF\xBC"},  // cut short: kept as it came
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::asciiDigits(c.typed), c.kept) << c.typed;
+}
+
 }  // namespace

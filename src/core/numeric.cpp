@@ -125,4 +125,21 @@ std::string toText(double value) {
   return text;
 }
 
+std::string asciiDigits(std::string_view typed) {
+  // U+FF10 to U+FF19 are EF BC 90 to EF BC 99 in UTF-8; EF only ever begins a character.
+  std::string text;
+  text.reserve(typed.size());
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(typed[k]); };
+    if (byte(i) == 0xEF && i + 2 < typed.size() && byte(i + 1) == 0xBC && byte(i + 2) >= 0x90 &&
+        byte(i + 2) <= 0x99) {
+      text += static_cast<char>('0' + (byte(i + 2) - 0x90));
+      i += 2;
+    } else {
+      text += typed[i];
+    }
+  }
+  return text;
+}
+
 }  // namespace core

@@ -18,4 +18,9 @@ bool numberEquals(std::string_view text, double value);
 // NaN (a computation on text that was not a number) is written as the empty text.
 std::string toText(double value);
 
+// What a number field keeps of text typed or pasted into it: full-width digits (U+FF10 to U+FF19,
+// what a Japanese input method gives in its usual modes) become the ASCII digits they show, so
+// that a box showing 1 holds 1. Everything else stays as it was, and stays no number.
+std::string asciiDigits(std::string_view typed);
+
 }  // namespace core

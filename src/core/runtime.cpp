@@ -585,7 +585,7 @@ std::optional<Ignored> Runtime::typeText(Control& control, const std::string& te
   if (control.kind() != Kind::TextBox) return Ignored{control.name() + " is not a text box"};
   if (!control.shownOnScreen()) return Ignored{control.name() + " is hidden"};
   if (outsideClientArea(control)) return outsideWindow(control);
-  dispatch([&] { control.setText(text); });
+  dispatch([&] { control.setText(control.design().number ? asciiDigits(text) : text); });
   return std::nullopt;
 }
 

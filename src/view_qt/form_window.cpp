@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -280,12 +282,44 @@ class TextBox : public Base {
 
 class LineEdit : public TextBox<QLineEdit> {
  public:
-  LineEdit(FormWindow& window, Control& control, QWidget* parent) : TextBox(window, parent) {
+  LineEdit(FormWindow& window, Control& control, QWidget* parent)
+      : TextBox(window, parent), numberField_(control.design().number) {
     setMouseTracking(true);
     connect(this, &QLineEdit::textEdited, this, [&window, &control](const QString& text) {
       if (FormInput* in = window.input()) in->typed(control, text.toStdString());
     });
+    // Phones and on-screen keyboards go by the hints.
+    if (numberField_) setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
   }
+
+  // A number field takes no composition: with a Japanese input method on, the digit keys would
+  // compose full-width digits. The input methods' front ends ask ImEnabled, and QLineEdit answers
+  // it from its own state, whatever the widget's attributes say.
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+    if (numberField_ && query == Qt::ImEnabled) return false;
+    return TextBox::inputMethodQuery(query);
+  }
+
+ protected:
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    preedit_ = e->preeditString();
+    TextBox::inputMethodEvent(e);
+  }
+  // An input method that composes all the same must not leave its text drawn in the box but
+  // not in it when the player moves on to 攻撃: what the box shows is what it holds.
+  void focusOutEvent(QFocusEvent* e) override {
+    if (numberField_ && !preedit_.isEmpty()) {
+      QInputMethodEvent commit;
+      commit.setCommitString(preedit_);
+      inputMethodEvent(&commit);
+      QGuiApplication::inputMethod()->reset();
+    }
+    TextBox::focusOutEvent(e);
+  }
+
+ private:
+  bool numberField_;
+  QString preedit_;
 };
 
 class TextEdit : public TextBox<QPlainTextEdit> {
@@ -387,12 +421,6 @@ void FormWindow::buildChildren() {
       w = edit;
     }
     w->setFont(fontFor(c->design().font));
-    if (c->design().number) {
-      // A number field: digits preferred and no input method, so that a player whose input
-      // method is on still types 1, not a full-width digit that reads as no number at all.
-      w->setAttribute(Qt::WA_InputMethodEnabled, false);
-      w->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
-    }
     if (c->kind() == Kind::TextBox) {
       QPalette p = w->palette();
       p.setColor(QPalette::Base, toQColor(c->design().back.value_or(kWindow)));

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -108,10 +112,17 @@ TEST(Windows, ClientAreaIsTheDesignSizeInPixelsForEveryScreen) {
   }
 }
 
-TEST(Windows, ThePhaseBoxTakesDigitsWithoutAnInputMethodTheLetterBoxTakesOne) {
+// What an input method's front end asks before it composes in the focused box.
+bool composes(QWidget* box) {
+  QInputMethodQueryEvent query(Qt::ImEnabled);
+  QCoreApplication::sendEvent(box, &query);
+  return query.value(Qt::ImEnabled).toBool();
+}
+
+TEST(Windows, ThePhaseBoxTakesNoCompositionTheLetterBoxDoes) {
   struct Case {
     const char* form;
-    bool inputMethod;
+    bool composes;
     bool prefersNumbers;
   };
   for (const Case& c : {Case{"Form28", false, true}, Case{"Form19", true, false}}) {
@@ -126,8 +137,83 @@ TEST(Windows, ThePhaseBoxTakesDigitsWithoutAnInputMethodTheLetterBoxTakesOne) {
     runtime.perform([&] { runtime.show(runtime.form(c.form)); });
     QWidget* box = game.window(c.form)->widgetOf("Text1");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->testAttribute(Qt::WA_InputMethodEnabled), c.inputMethod);
+    EXPECT_EQ(composes(box), c.composes);
     EXPECT_EQ(bool(box->inputMethodHints() & Qt::ImhPreferNumbers), c.prefersNumbers);
+  }
+}
+
+// Full-width digits that reach the phase box anyway (typed in an input method's full-width
+// mode, pasted) are the digits they show, in the box and to the battle; and a composition left
+// in it when the player clicks 攻撃 is what the press reads, not something drawn but not held.
+TEST(Windows, ThePhaseBoxHoldsTheDigitsItShows) {
+  enum Press { Starts, Stops, DoesNothing };
+  struct Case {
+    const char* what;
+    std::function<void(QLineEdit&)> enter;
+    const char* held;  // what the box holds before 攻撃 is pressed
+    Press press;
+  };
+  const auto typeKey = [](const QString& text) {
+    return [text](QLineEdit& box) {
+      box.selectAll();
+      QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, text);
+      QCoreApplication::sendEvent(&box, &key);
+    };
+  };
+  const auto paste = [](const QString& text) {
+    return [text](QLineEdit& box) {
+      QGuiApplication::clipboard()->setText(text);
+      box.selectAll();
+      box.paste();
+    };
+  };
+  // Emptied first, so that only the composition can make the press start the number.
+  const auto compose = [](const QString& text) {
+    return [text](QLineEdit& box) {
+      box.selectAll();
+      box.del();
+      QInputMethodEvent preedit(text, {});
+      QCoreApplication::sendEvent(&box, &preedit);
+    };
+  };
+  const Case cases[] = {
+      {"a full-width digit typed", typeKey(QStringLiteral("１")), "1", Stops},
+      {"an ASCII digit typed", typeKey(QStringLiteral("0")), "0", Starts},
+      {"full-width digits pasted", paste(QStringLiteral("１０")), "10", DoesNothing},
+      {"other full-width text pasted", paste(QStringLiteral("－１")), "－1", DoesNothing},
+      {"a composition left behind", compose(QStringLiteral("０")), "", Starts},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeClock clock;
+    int messages = 0;  // a stopped number is a blow, told in message boxes
+    view::GameOptions options;
+    options.clock = clock.source();
+    options.messageBoxShown = [&messages](view::MessageBox& box) {
+      ++messages;
+      QTimer::singleShot(0, box.okButton(), &QPushButton::click);
+    };
+    view::Game game(options);
+    game.start("Form28");
+    view::FormWindow& w = *game.window("Form28");
+    auto* box = qobject_cast<QLineEdit*>(w.widgetOf("Text1"));
+    ASSERT_NE(box, nullptr);
+    // The box has the focus, as a player typing into it.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    Form& battle = game.runtime().form("Form28");
+    c.enter(*box);
+    EXPECT_EQ(battle.control("Text1").rawCaption(), c.held);
+    EXPECT_EQ(box->text().toStdString(), c.held);
+    // 攻撃 takes the focus from the box as it is pressed.
+    view_testing::click(w, view_testing::pixelAt(1920 + 900, 8520 + 300));
+    EXPECT_EQ(battle.control("Timer1").rawInterval(), c.press == Starts ? 1 : 0);
+    EXPECT_EQ(messages > 0, c.press == Stops);
+    const char* after = c.press == Starts ? "1" : c.press == Stops ? "0" : c.held;
+    EXPECT_EQ(battle.control("Text1").rawCaption(), after);
+    EXPECT_EQ(box->text().toStdString(), after);
   }
 }
 
