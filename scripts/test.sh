@@ -36,6 +36,8 @@ scripts/test-page-scripts.sh
 scripts/test-fuzz.sh
 # The X11 window managers that desktops ship, each with its own view of message boxes.
 for wm in openbox metacity xfwm4; do DOKASUKA2_E2E_WM=$wm scripts/test-e2e-x11.sh; done
+# Japanese input methods (fcitx5 and ibus, each with mozc) typing into the real windows.
+scripts/test-ime.sh
 scripts/test-wayland.sh
 scripts/test-packaging.sh
 scripts/test-web.sh
