@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The game on a Wayland desktop, played with real pointer clicks and keys: through XWayland, where
 # the window manager honours the game's window positions, and natively, where message boxes must
-# stay tied to their window and the state window must not take the keyboard.
+# stay tied to their window and the state window must not take the keyboard. Then sway: a plain
+# start goes through XWayland at scale 1 and natively, drawn at twice the size, at scale 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh weston xwayland qt6-wayland xvfb xdotool x11-utils
+scripts/ensure-packages.sh weston sway xwayland qt6-wayland xvfb xdotool x11-utils python3
 cmake --preset ci >/dev/null
 cmake --build --preset ci --target dokasuka2 >/dev/null
 bin=$PWD/build/ci/dokasuka2
@@ -15,8 +16,12 @@ source scripts/wayland-session.sh
 game=
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "${proto:-}" ] && kill "$proto" 2>/dev/null
+  [ -n "${proto:-}" ] && { kill "$proto" 2>/dev/null || true; }
   stop_weston
+  if declare -F stop_sway >/dev/null; then
+    stop_sway
+    stop_host_x
+  fi
 }
 trap cleanup EXIT
 start_weston
@@ -37,9 +42,14 @@ click_at() {
   DISPLAY=$HOST_DISPLAY xdotool mousemove 0 0 sleep 0.1 mousemove "$1" "$2" sleep 0.2 click 1
 }
 # Clicks the pixel X Y of the client area of the window whose title starts with TITLE.
+# weston's scene graph does not always answer on a loaded machine: a few tries.
 click_in() {
-  local x1 y1 rest
-  read -r x1 y1 rest < <(view_rect "$1")
+  local x1= y1= rest
+  for _ in 1 2 3 4 5; do
+    read -r x1 y1 rest < <(view_rect "$1") && break
+    sleep 0.5
+  done
+  [ -n "$x1" ] || return 1
   click_at $((x1 + $2)) $((y1 + $3))
 }
 transcript_has() { grep -q -- "$1" "$tmp/transcript"; }
@@ -119,6 +129,132 @@ wait_until 10 transcript_has ' ok'
 check "OK goes on to the next message" 1 \
   "$(grep -A1 ' ok' "$tmp/transcript" | grep -c 'msgbox "ジェントルマン')"
 stop_game
+kill "$proto" 2>/dev/null || true
+proto=
+stop_weston
+
+# ---------------------------------------------------------------------------------------------
+# sway, nested in an Xvfb of its own through its X11 backend, both ways, and at scale 2.
+
+# One line per window, the top-most floating one last: TITLE X Y WIDTH HEIGHT FOCUSED SHELL.
+sway_windows() {
+  swaymsg -s "$SWAYSOCK" -t get_tree -r | python3 -c '
+import json, sys
+def walk(node):
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from walk(child)
+    if node.get("type") in ("con", "floating_con") and node.get("pid"):
+        yield node
+for n in walk(json.load(sys.stdin)):
+    r, w = n["rect"], n["window_rect"]
+    print(n["name"], r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"], int(n["focused"]),
+          n.get("shell"))'
+}
+sway_rect() { sway_windows | awk -v t="$1" 'index($1, t) == 1 { print $2, $3, $4, $5; f = 1; exit } END { exit !f }'; }
+sway_focused() { sway_windows | awk '$6 == 1 { print $1 }'; }
+sway_top() { sway_windows | tail -n 1 | cut -d" " -f1; }
+focused_is() { [ "$(sway_focused)" = "$1" ]; }
+top_is() { [ "$(sway_top)" = "$1" ]; }
+sway_click_in() {
+  local x y w h
+  read -r x y w h < <(sway_rect "$1") || return 1
+  click_at $((x + $2)) $((y + $3))
+}
+
+start_sway() {  # SCALE
+  SWAY_DIR=$(mktemp -d)
+  chmod 755 "$SWAY_DIR"
+  local run=() user
+  # sway refuses to run as root: as root, it runs as a user of its own (XWayland needs the user
+  # to have a passwd entry, which a system user has).
+  if [ "$(id -u)" -eq 0 ]; then
+    user=dokasuka2-test
+    id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
+    run=(setpriv --reuid="$user" --regid="$user" --init-groups)
+  else
+    user=$(id -un)
+  fi
+  mkdir -m 700 "$SWAY_DIR/runtime"
+  chown "$user" "$SWAY_DIR/runtime"
+  cat >"$SWAY_DIR/config" <<EOC
+xwayland enable
+output * resolution ${WESTON_WIDTH}x$WESTON_HEIGHT scale $1
+default_border normal
+EOC
+  chmod 644 "$SWAY_DIR/config"
+  SWAY_RUN=("${run[@]}") SWAY_USER=$user
+  # The game runs as the same user: XWayland lets in only the user it runs as.
+  chown "$user" "$SWAY_DIR"
+  "${run[@]}" env -i HOME="$SWAY_DIR/runtime" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$SWAY_DIR/runtime" \
+    DISPLAY="$HOST_DISPLAY" WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
+    sway -c "$SWAY_DIR/config" >"$SWAY_DIR/sway.log" 2>&1 &
+  SWAY_PID=$!
+  # XWayland's display is the X socket that sway's user owns: sway takes the first free one.
+  sway_x_socket() {
+    find /tmp/.X11-unix -user "$user" -name 'X*' -newer "$SWAY_DIR/config" | head -n 1 | grep .
+  }
+  wait_until 20 sway_x_socket || { cat "$SWAY_DIR/sway.log" >&2; return 1; }
+  wait_until 10 ls "$SWAY_DIR"/runtime/sway-ipc.*.sock || return 1
+  SWAYSOCK=$(ls "$SWAY_DIR"/runtime/sway-ipc.*.sock)
+  SWAY_WAYLAND=$(cd "$SWAY_DIR/runtime" && ls wayland-* | grep -v lock | head -n 1)
+  SWAY_XDISPLAY=:$(sway_x_socket | sed 's#.*/X##')
+}
+stop_sway() {
+  [ -n "${SWAY_PID:-}" ] && kill "$SWAY_PID" 2>/dev/null && wait "$SWAY_PID" 2>/dev/null
+  [ -n "${SWAY_DIR:-}" ] && rm -rf "$SWAY_DIR"
+  SWAY_PID= SWAY_DIR=
+}
+
+# The game on sway: a plain start, both displays there, as a desktop's menu starts it.
+start_on_sway() {
+  tmp=$SWAY_DIR
+  mkdir -p "$tmp/data"
+  : >"$tmp/transcript"
+  chown "$SWAY_USER" "$tmp/data" "$tmp/transcript"
+  start_game "${SWAY_RUN[@]}" env XDG_RUNTIME_DIR="$SWAY_DIR/runtime" WAYLAND_DISPLAY="$SWAY_WAYLAND" \
+    DISPLAY="$SWAY_XDISPLAY" "$@"
+}
+
+start_host_x() {
+  local n
+  for HOST_DISPLAY in ${DOKASUKA2_WESTON_DISPLAYS:-:41 :42 :43 :44 :45 :46 :47 :48 :49}; do
+    n=${HOST_DISPLAY#:}
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+  done
+  Xvfb "$HOST_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  HOST_XVFB_PID=$!
+  wait_until 10 xdpyinfo -display "$HOST_DISPLAY"
+}
+stop_host_x() {
+  [ -n "${HOST_XVFB_PID:-}" ] && kill "$HOST_XVFB_PID" 2>/dev/null && wait "$HOST_XVFB_PID" 2>/dev/null
+  HOST_XVFB_PID=
+}
+
+echo "== sway $(sway --version | awk '{print $3}'), nested in Xvfb: a plain start at scale 1 and 2"
+start_host_x
+if ! start_sway 1; then
+  echo "sway did not start here: no sway checks"
+else
+start_on_sway
+wait_until 30 sway_rect Form1 || true
+check "sway at scale 1: through XWayland, where the windows go where the game puts them" \
+  xwayland "$(sway_windows | awk '$1 == "Form1" { print $7 }')"
+stop_game
+stop_sway
+start_sway 2
+start_on_sway WAYLAND_DEBUG=client
+wait_until 30 sway_rect Form1 || true
+sleep 1
+check "sway at scale 2: natively" xdg_shell "$(sway_windows | awk '$1 == "Form1" { print $7 }')"
+check "sway at scale 2: the title is drawn at scale 2" 1 \
+  "$(grep -qE 'wl_surface@[0-9]+\.set_buffer_scale\(2\)' "$tmp/game.out" && echo 1)"
+# The title window's 370 × 448 pixels, in buffers of twice as many each way.
+check "sway at scale 2: in buffers of 740 × 896" 1 \
+  "$(grep -qE 'create_buffer\(new id wl_buffer@[0-9]+, [0-9]+, 740, 896,' "$tmp/game.out" && echo 1)"
+stop_game
+stop_sway
+fi
+stop_host_x
 
 [ "$failures" -eq 0 ] && echo "every Wayland check passed"
 [ "$failures" -eq 0 ]
