@@ -189,15 +189,19 @@ answer() {
   xdotool key Return
   until_true 5 sh -c "[ \$(grep -c ' ok\$' '$transcript') -gt $oks ]" || abort "$im: a message box stayed"
 }
-started_() {  # ROW
+running() {  # ROW
   check "$im, $1: 攻撃 starts the number" 1 "$(timer_now)"
 }
 # Types keys into the phase box as a player: a click into it, the old text selected, the keys.
+# A digit that no input method holds back reaches the game at once; one that is composed only
+# with Return or the click on 攻撃, and is read from the log after that.
 type_phase() {  # KEYS...
+  local before
+  before=$(count '^type Form28.Text1 ' "$game_log")
   phase_box
   xdotool key ctrl+a
   xdotool key --delay 80 "$@"
-  sleep 0.3
+  until_true 2 sh -c "[ \$(grep -c '^type Form28.Text1 ' '$game_log') -gt $before ]" || true
 }
 
 # The rows: typed into the phase box with the input method on, each then attacked with.
@@ -209,11 +213,11 @@ final_battle_rows() {
   type_phase 0 Return
   check "$im, 0 and Return: the box received" '"0"' "$(received Form28.Text1)"
   attack
-  started_ "0 and Return"
+  running "0 and Return"
   stopped "0 and Return"
   # 攻撃 starts; then 1 and Return, and 攻撃 stops.
   attack
-  started_ "1 and Return"
+  running "1 and Return"
   type_phase 1 Return
   check "$im, 1 and Return: the box received" '"1"' "$(received Form28.Text1)"
   shot "$im-typed-1"
@@ -223,7 +227,7 @@ final_battle_rows() {
   shot "$im-typed-0"
   attack
   check "$im, 0 then 攻撃: the box received" '"0"' "$(received Form28.Text1)"
-  started_ "0 then 攻撃"
+  running "0 then 攻撃"
   stopped "0 then 攻撃"
   end_game
 }
