@@ -31,6 +31,7 @@ git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 't
 echo "formatting clean"
 
 scripts/test-page-scripts.sh
+scripts/test-web-floor.sh
 
 # Stages with their own set-up, each bounded in time.
 scripts/test-fuzz.sh

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh cmake ninja-build emscripten node-acorn python3 python3-fonttools python3-brotli \
-  fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
+  librsvg2-bin fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
 
 # Debian's emcc finds its optimiser's parser among the system's Node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -15,7 +15,7 @@ if [ ! -f build/web/CMakeCache.txt ]; then
   emcmake cmake -S . -B build/web -G Ninja -DDOKASUKA_QT=OFF -DDOKASUKA_TESTS=OFF \
     -DDOKASUKA_WERROR=ON -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 fi
-cmake --build build/web --target dokasuka_web >&2
+cmake --build build/web --target dokasuka_web_site >&2
 
 site=build/web/web/site
 if [ "${1:-}" = "--build-only" ]; then

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Cuts the IPA P fonts down to what the game shows: every character of its sources, ASCII, the
-kana, the full-width forms and the Japanese punctuation (what a player types into the text boxes).
+"""Cuts the IPA P fonts down to what the game shows: every character of its sources and of the web
+page's own files (its panel and notes), ASCII, the kana, the full-width forms and the Japanese
+punctuation (what a player types into the text boxes).
 The page loads these first; the full fonts stay beside them for any other character a player types.
 
 Usage: subset_fonts.py OUT_DIR SOURCE_DIR FONT...
@@ -17,6 +18,9 @@ def characters(source_dir):
         chars.update(chr(c) for c in range(lo, hi + 1))
     for path in sorted(Path(source_dir, "src").rglob("*")):
         if path.suffix in (".cpp", ".h"):
+            chars.update(path.read_text(encoding="utf-8"))
+    for path in sorted(Path(source_dir, "web", "page").rglob("*")):
+        if path.suffix in (".html", ".js", ".css"):
             chars.update(path.read_text(encoding="utf-8"))
     return "".join(sorted(c for c in chars if c >= " "))
 
