@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "core/scope_exit.h"
 #include "core/screen.h"
+#include "core/state.h"
 
 namespace replay {
 
@@ -134,7 +136,8 @@ bool Executor::step() {
     const int number = script_.number();
     if (!isUtf8(text)) throw ScriptError{number, "the line is not UTF-8 text"};
     if (auto cmd = parseLine(text, number)) {
-      execute(*cmd);
+      (this->*cmd->spec->run)(*cmd);
+      if (pacer_ != nullptr && cmd->spec->input && pacer_->afterInput) pacer_->afterInput();
       return true;
     }
   }
@@ -150,10 +153,7 @@ core::MsgBoxResult Replay::runMessageBox(const std::string& text) {
 std::optional<core::MsgBoxResult> Executor::runMessageBox(const std::string& text) {
   Box box{text};
   boxes_.push_back(&box);
-  struct Pop {
-    std::vector<Box*>& boxes;
-    ~Pop() { boxes.pop_back(); }
-  } pop{boxes_};
+  const core::ScopeExit pop([this] { boxes_.pop_back(); });
   while (!box.closed && !runtime_->ended()) {
     if (!step()) return std::nullopt;
   }
@@ -204,89 +204,118 @@ void Executor::pointAt(
   if (auto why = act(form, point->first, point->second)) ignored(cmd, *why);
 }
 
-void Executor::wait(const Command& cmd, core::Micros duration) {
-  if (duration > clockLimit_ - clock_) {
-    throw ScriptError{cmd.line, "the wait would move the clock past " +
+core::Micros Executor::duration(const Command& cmd) const {
+  const core::Micros d = parseMillis(cmd.words[0], cmd.line);
+  if (d > clockLimit_ - clock_) {
+    throw ScriptError{cmd.line, "the " + cmd.verb + " would move the clock past " +
                                     std::to_string(clockLimit_ / 1000) +
                                     " ms, the longest a script may run"};
   }
-  const core::Micros target = clock_ + duration;
+  return d;
+}
+
+void Executor::wait(const Command& cmd) {
+  const core::Micros target = clock_ + duration(cmd);
   const auto boxes = runtime_->messageBoxCount();
   while (!runtime_->ended()) {
     const auto due = runtime_->nextDue();
     if (!due || *due > target) break;
     if (*due > clock_) clock_ = *due;
+    if (pacer_ != nullptr && pacer_->until) pacer_->until(clock_);
     runtime_->runNextTimer();
     // A handler opened a message box: the clock stopped there, the rest of the wait is gone.
     if (runtime_->messageBoxCount() != boxes) return;
   }
   if (!runtime_->ended() && clock_ < target) clock_ = target;
+  if (pacer_ != nullptr && pacer_->until) pacer_->until(clock_);
 }
 
-void Executor::execute(const Command& cmd) {
+void Executor::lapse(const Command& cmd) { replay::lapse(*runtime_, clock_, duration(cmd)); }
+
+void lapse(core::Runtime& runtime, core::Micros& clock, core::Micros duration) {
+  if (runtime.ended()) return;
+  clock += duration;
+  runtime.runDueTimers();
+}
+
+void Executor::answer(const Command& cmd, core::MsgBoxResult result) {
+  if (boxes_.empty()) throw ScriptError{cmd.line, "no message box is open"};
+  Box* box = boxes_.back();
+  box->closed = true;
+  box->result = result;
+}
+
+void Executor::ok(const Command& cmd) { answer(cmd, core::MsgBoxResult::Ok); }
+
+void Executor::close(const Command& cmd) {
+  if (cmd.words[0] == "msgbox") return answer(cmd, core::MsgBoxResult::Closed);
+  core::Form& form = formNamed(cmd, cmd.words[0]);
+  if (auto why = runtime_->closeRequest(form)) ignored(cmd, *why);
+}
+
+void Executor::click(const Command& cmd) {
   const auto& w = cmd.words;
-  const std::string& verb = cmd.verb;
-  if (verb == "ok" || (verb == "close" && w[0] == "msgbox")) {
-    if (boxes_.empty()) throw ScriptError{cmd.line, "no message box is open"};
-    Box* box = boxes_.back();
-    box->closed = true;
-    box->result = verb == "ok" ? core::MsgBoxResult::Ok : core::MsgBoxResult::Closed;
-  } else if (verb == "wait") {
-    wait(cmd, parseMillis(w[0], cmd.line));
-  } else if (verb == "click" && w.size() == 1) {
-    pointAt(cmd, controlNamed(cmd, w[0]),
-            [&](core::Form& f, int x, int y) { return runtime_->click(f, x, y); });
-  } else if (verb == "click") {
-    core::Form& form = formNamed(cmd, w[0]);
-    const int x = parseTwips(w[1], cmd.line);
-    const int y = parseTwips(w[2], cmd.line);
-    if (auto why = runtime_->click(form, x, y)) ignored(cmd, *why);
-  } else if (verb == "down") {
-    const std::string button = w.size() > 1 ? w[1] : "left";
-    const auto which = button == "right"    ? core::MouseButton::Right
-                       : button == "middle" ? core::MouseButton::Middle
-                                            : core::MouseButton::Left;
-    pointAt(cmd, controlNamed(cmd, w[0]),
-            [&](core::Form& f, int x, int y) { return runtime_->mouseDown(f, x, y, which); });
-  } else if (verb == "move") {
-    core::Form& form = formNamed(cmd, w[0]);
-    const int x = parseTwips(w[1], cmd.line);
-    const int y = parseTwips(w[2], cmd.line);
-    if (auto why = runtime_->mouseMove(form, x, y)) ignored(cmd, *why);
-  } else if (verb == "path") {
-    core::Form& form = formNamed(cmd, w[0]);
-    std::vector<std::pair<int, int>> points;
-    for (std::size_t k = 1; k + 1 < w.size(); k += 2) {
-      points.emplace_back(parseTwips(w[k], cmd.line), parseTwips(w[k + 1], cmd.line));
+  if (w.size() == 1) {
+    return pointAt(cmd, controlNamed(cmd, w[0]),
+                   [&](core::Form& f, int x, int y) { return runtime_->click(f, x, y); });
+  }
+  core::Form& form = formNamed(cmd, w[0]);
+  const int x = parseTwips(w[1], cmd.line);
+  const int y = parseTwips(w[2], cmd.line);
+  if (auto why = runtime_->click(form, x, y)) ignored(cmd, *why);
+}
+
+void Executor::down(const Command& cmd) {
+  const auto& w = cmd.words;
+  const std::string button = w.size() > 1 ? w[1] : "left";
+  const auto which = button == "right"    ? core::MouseButton::Right
+                     : button == "middle" ? core::MouseButton::Middle
+                                          : core::MouseButton::Left;
+  pointAt(cmd, controlNamed(cmd, w[0]),
+          [&](core::Form& f, int x, int y) { return runtime_->mouseDown(f, x, y, which); });
+}
+
+void Executor::move(const Command& cmd) {
+  const auto& w = cmd.words;
+  core::Form& form = formNamed(cmd, w[0]);
+  const int x = parseTwips(w[1], cmd.line);
+  const int y = parseTwips(w[2], cmd.line);
+  if (auto why = runtime_->mouseMove(form, x, y)) ignored(cmd, *why);
+}
+
+void Executor::path(const Command& cmd) {
+  const auto& w = cmd.words;
+  core::Form& form = formNamed(cmd, w[0]);
+  std::vector<std::pair<int, int>> points;
+  for (std::size_t k = 1; k + 1 < w.size(); k += 2) {
+    points.emplace_back(parseTwips(w[k], cmd.line), parseTwips(w[k + 1], cmd.line));
+  }
+  const auto boxes = runtime_->messageBoxCount();
+  walkPath(points, form.design().width, form.design().height, [&](int x, int y) {
+    if (auto why = runtime_->mouseMove(form, x, y)) {
+      ignored(cmd, *why);
+      return false;
     }
-    const auto boxes = runtime_->messageBoxCount();
-    walkPath(points, form.design().width, form.design().height, [&](int x, int y) {
-      if (auto why = runtime_->mouseMove(form, x, y)) {
-        ignored(cmd, *why);
-        return false;
-      }
-      return runtime_->messageBoxCount() == boxes && !runtime_->ended();
-    });
-  } else if (verb == "type") {
-    core::Control& control = controlNamed(cmd, w[0]);
-    if (auto why = runtime_->typeText(control, w[1])) ignored(cmd, *why);
-  } else if (verb == "key") {
-    core::Control& control = controlNamed(cmd, w[0]);
-    if (auto why = runtime_->pressKey(control)) ignored(cmd, *why);
-  } else if (verb == "close") {
-    core::Form& form = formNamed(cmd, w[0]);
-    if (auto why = runtime_->closeRequest(form)) ignored(cmd, *why);
-  } else if (verb == "dump") {
-    dump(cmd);
-  } else if (verb == "shot") {
-    if (shots_ != nullptr) {
-      std::vector<std::string> texts;
-      for (const Box* b : boxes_) texts.push_back(b->text);
-      if (auto failure = shots_->shot(w[0], *runtime_, texts))
-        throw ScriptError{cmd.line, *failure};
-    }
-  } else if (verb == "set") {
-    set(cmd);
+    return runtime_->messageBoxCount() == boxes && !runtime_->ended();
+  });
+}
+
+void Executor::type(const Command& cmd) {
+  core::Control& control = controlNamed(cmd, cmd.words[0]);
+  if (auto why = runtime_->typeText(control, cmd.words[1])) ignored(cmd, *why);
+}
+
+void Executor::key(const Command& cmd) {
+  core::Control& control = controlNamed(cmd, cmd.words[0]);
+  if (auto why = runtime_->pressKey(control)) ignored(cmd, *why);
+}
+
+void Executor::shot(const Command& cmd) {
+  if (shots_ == nullptr) return;
+  std::vector<std::string> texts;
+  for (const Box* b : boxes_) texts.push_back(b->text);
+  if (auto failure = shots_->shot(cmd.words[0], *runtime_, texts)) {
+    throw ScriptError{cmd.line, *failure};
   }
 }
 
@@ -308,8 +337,9 @@ void Executor::dump(const Command& cmd) {
       line("state unloaded");
     } else {
       std::string text = "state";
-      for (int i = 1; i <= 16; ++i) {
-        text += ' ' + quote(f5->control("Text" + std::to_string(i)).rawCaption());
+      for (int i = 1; i <= core::kSlotCount; ++i) {
+        text +=
+            ' ' + quote(f5->control(core::slotControl(static_cast<core::Slot>(i))).rawCaption());
       }
       line(text);
     }

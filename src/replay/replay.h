@@ -29,6 +29,16 @@ class ShotWriter {
 // can run.
 constexpr core::Micros kClockLimit = core::Micros{24} * 60 * 60 * 1000 * 1000;
 
+// The longest the live game runs behind its clock and still catches up tick by tick. A game that
+// stood still longer (a stopped process, a machine asleep, a frozen browser tab) drops the ticks
+// that fell due meanwhile, and its log says so with a `lapse` line.
+constexpr core::Micros kLapseThreshold = 1'000'000;
+
+// `duration` passes at once, as when the machine stood still: no timer ticks during it; at its
+// end every timer that fell due meanwhile ticks once, in the order they fell due. The live game
+// and the replay of its log both drop ticks through this.
+void lapse(core::Runtime& runtime, core::Micros& clock, core::Micros duration);
+
 // The pointer's steps along a path, one pixel (15 twips) each, on straight segments between
 // `points`: the first point, then every step that lies in the client area of a form of
 // `width` x `height` twips (a step outside it is no movement over the form). Stops early when
@@ -36,6 +46,13 @@ constexpr core::Micros kClockLimit = core::Micros{24} * 60 * 60 * 1000 * 1000;
 // outside the points lie.
 void walkPath(const std::vector<std::pair<int, int>>& points, int width, int height,
               const std::function<bool(int, int)>& moveTo);
+
+// How a script someone watches is paced (the page's demo): `until` waits until the real time
+// has caught up with an instant of the script's clock, `afterInput` lets an input show.
+struct Pacer {
+  std::function<void(core::Micros)> until;
+  std::function<void()> afterInput;
+};
 
 struct Outcome {
   int status = 0;     // 0: ran to its end or the program ended; 2: the script failed
@@ -54,6 +71,7 @@ class Executor {
   Executor(std::istream& script, core::Runtime& runtime, core::Micros& clock, Writer write);
 
   void setShotWriter(ShotWriter* writer) { shots_ = writer; }
+  void setPacer(const Pacer* pacer) { pacer_ = pacer; }
   // A `wait` that would move the clock past `limit` is an error of its line.
   void setClockLimit(core::Micros limit) { clockLimit_ = limit; }
   // Carries out the next command; false at the end of the script. Throws ScriptError.
@@ -68,23 +86,38 @@ class Executor {
     bool closed = false;
     core::MsgBoxResult result = core::MsgBoxResult::Ok;
   };
+  friend const std::vector<Verb>& verbs();
 
-  void execute(const Command& cmd);
-  void wait(const Command& cmd, core::Micros duration);
+  // The commands (see verbs()).
+  void click(const Command& cmd);
+  void down(const Command& cmd);
+  void move(const Command& cmd);
+  void path(const Command& cmd);
+  void type(const Command& cmd);
+  void key(const Command& cmd);
+  void close(const Command& cmd);
+  void ok(const Command& cmd);
+  void wait(const Command& cmd);
+  void lapse(const Command& cmd);
+  void dump(const Command& cmd);
+  void shot(const Command& cmd);
+  void set(const Command& cmd);
+
+  void answer(const Command& cmd, core::MsgBoxResult result);
+  core::Micros duration(const Command& cmd) const;
   void line(const std::string& text) { write_(text); }
   void ignored(const Command& cmd, const core::Ignored& why);
   core::Form& formNamed(const Command& cmd, const std::string& name);
   core::Control& controlNamed(const Command& cmd, const std::string& name);
   void pointAt(const Command& cmd, core::Control& control,
                const std::function<std::optional<core::Ignored>(core::Form&, int, int)>& act);
-  void dump(const Command& cmd);
-  void set(const Command& cmd);
 
   LineReader script_;
   core::Runtime* runtime_;
   core::Micros& clock_;
   Writer write_;
   ShotWriter* shots_ = nullptr;
+  const Pacer* pacer_ = nullptr;
   core::Micros clockLimit_ = kClockLimit;
   std::vector<Box*> boxes_;
 };

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
+
+#include "core/state.h"
+#include "replay/replay.h"
 
 namespace replay {
 
@@ -134,39 +136,78 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-struct Arity {
-  std::size_t min;
-  std::size_t max;
-  const char* usage;
-};
-
-const std::map<std::string, Arity>& commands() {
-  static const std::map<std::string, Arity> table = {
-      {"click", {1, 3, "click FORM.CONTROL | click FORM X Y"}},
-      {"down", {1, 2, "down FORM.CONTROL [left|right|middle]"}},
-      {"move", {3, 3, "move FORM X Y"}},
-      {"path", {5, 100000, "path FORM X1 Y1 X2 Y2 ..."}},
-      {"type", {2, 2, "type FORM.CONTROL \"TEXT\""}},
-      {"key", {2, 2, "key FORM.CONTROL enter|space"}},
-      {"close", {1, 1, "close FORM | close msgbox"}},
-      {"ok", {0, 0, "ok"}},
-      {"wait", {1, 1, "wait MS"}},
-      {"dump", {0, 1, "dump [FORM]"}},
-      {"shot", {1, 1, "shot NAME"}},
-      {"set", {2, 2, "set F5.TextN \"VALUE\""}},
-  };
-  return table;
-}
-
 // "F5.Text1" to "F5.Text16", written as the game names them.
 bool isSlotName(const std::string& name) {
-  for (int i = 1; i <= 16; ++i) {
-    if (name == "F5.Text" + std::to_string(i)) return true;
+  for (int i = 1; i <= core::kSlotCount; ++i) {
+    if (name == "F5." + core::slotControl(static_cast<core::Slot>(i))) return true;
   }
   return false;
 }
 
+void checkClick(const std::vector<std::string>& words, int line) {
+  if (words.size() == 2) {
+    fail(line, "wrong number of arguments; usage: click FORM.CONTROL | click FORM X Y");
+  }
+}
+
+void checkDown(const std::vector<std::string>& words, int line) {
+  if (words.size() == 2 && words[1] != "left" && words[1] != "right" && words[1] != "middle") {
+    fail(line, "the mouse button is left, right or middle");
+  }
+}
+
+void checkPath(const std::vector<std::string>& words, int line) {
+  if ((words.size() - 1) % 2 != 0) fail(line, "path needs pairs of coordinates");
+}
+
+void checkKey(const std::vector<std::string>& words, int line) {
+  if (words[1] != "enter" && words[1] != "space") fail(line, "the key is enter or space");
+}
+
+void checkShot(const std::vector<std::string>& words, int line) {
+  if (!isShotName(words[0])) {
+    fail(line, shown(words[0]) +
+                   " is not a plain name for pictures (letters, digits, -, _ and ., not first .)");
+  }
+}
+
+void checkSet(const std::vector<std::string>& words, int line) {
+  if (!isSlotName(words[0])) {
+    fail(line, "only F5.Text1 to F5.Text16 can be set, not " + shown(words[0]));
+  }
+}
+
+void checkMillis(const std::vector<std::string>& words, int line) { parseMillis(words[0], line); }
+
 }  // namespace
+
+// Every command of the language: what the parser checks and what the executor does, in one place.
+const std::vector<Verb>& verbs() {
+  using E = Executor;
+  static const std::vector<Verb> table = {
+      {"click", 1, 3, "click FORM.CONTROL | click FORM X Y", -1, true, checkClick, &E::click},
+      {"down", 1, 2, "down FORM.CONTROL [left|right|middle]", -1, true, checkDown, &E::down},
+      {"move", 3, 3, "move FORM X Y", -1, true, nullptr, &E::move},
+      {"path", 5, 100000, "path FORM X1 Y1 X2 Y2 ...", -1, true, checkPath, &E::path},
+      {"type", 2, 2, "type FORM.CONTROL \"TEXT\"", 1, true, nullptr, &E::type},
+      {"key", 2, 2, "key FORM.CONTROL enter|space", -1, true, checkKey, &E::key},
+      {"close", 1, 1, "close FORM | close msgbox", -1, true, nullptr, &E::close},
+      {"ok", 0, 0, "ok", -1, true, nullptr, &E::ok},
+      {"wait", 1, 1, "wait MS", -1, false, checkMillis, &E::wait},
+      {"lapse", 1, 1, "lapse MS", -1, false, checkMillis, &E::lapse},
+      {"dump", 0, 1, "dump [FORM]", -1, false, nullptr, &E::dump},
+      {"shot", 1, 1, "shot NAME", -1, false, checkShot, &E::shot},
+      {"set", 2, 2, "set F5.TextN \"VALUE\"", 1, false, checkSet, &E::set},
+  };
+  return table;
+}
+
+const Verb* findVerb(const std::string& name) {
+  for (const Verb& verb : verbs()) {
+    if (name == verb.name) return &verb;
+  }
+  return nullptr;
+}
 
 std::optional<Command> parseLine(const std::string& text, int line) {
   Command cmd;
@@ -220,39 +261,20 @@ std::optional<Command> parseLine(const std::string& text, int line) {
   if (quoted.front()) fail(line, "a line must start with a command");
   words.erase(words.begin());
   quoted.erase(quoted.begin());
-  const auto found = commands().find(cmd.verb);
-  if (found == commands().end()) fail(line, "unknown command " + shown(cmd.verb));
-  const Arity& arity = found->second;
-  if (words.size() < arity.min || words.size() > arity.max) {
-    fail(line, std::string("wrong number of arguments; usage: ") + arity.usage);
+  const Verb* verb = findVerb(cmd.verb);
+  if (verb == nullptr) fail(line, "unknown command " + shown(cmd.verb));
+  if (words.size() < verb->minArgs || words.size() > verb->maxArgs) {
+    fail(line, std::string("wrong number of arguments; usage: ") + verb->usage);
   }
   for (std::size_t k = 0; k < words.size(); ++k) {
-    const bool textArgument = (cmd.verb == "type" || cmd.verb == "set") && k == 1;
+    const bool textArgument = static_cast<int>(k) == verb->textArg;
     if (quoted[k] != textArgument) {
       fail(line, textArgument ? "the text must be written in double quotes"
                               : "only the text of \"type\" and \"set\" is written in quotes");
     }
   }
-  if (cmd.verb == "click" && words.size() == 2) {
-    fail(line, "wrong number of arguments; usage: click FORM.CONTROL | click FORM X Y");
-  }
-  if (cmd.verb == "path" && (words.size() - 1) % 2 != 0) {
-    fail(line, "path needs pairs of coordinates");
-  }
-  if (cmd.verb == "down" && words.size() == 2 && words[1] != "left" && words[1] != "right" &&
-      words[1] != "middle") {
-    fail(line, "the mouse button is left, right or middle");
-  }
-  if (cmd.verb == "key" && words[1] != "enter" && words[1] != "space") {
-    fail(line, "the key is enter or space");
-  }
-  if (cmd.verb == "shot" && !isShotName(words[0])) {
-    fail(line, shown(words[0]) +
-                   " is not a plain name for pictures (letters, digits, -, _ and ., not first .)");
-  }
-  if (cmd.verb == "set" && !isSlotName(words[0])) {
-    fail(line, "only F5.Text1 to F5.Text16 can be set, not " + shown(words[0]));
-  }
+  if (verb->check != nullptr) verb->check(words, line);
+  cmd.spec = verb;
   cmd.words = std::move(words);
   cmd.quoted = std::move(quoted);
   return cmd;

@@ -2,6 +2,7 @@
 // quotes with \" and \\ as its only escapes.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <optional>
 #include <string>
@@ -15,10 +16,31 @@ struct ScriptError {
   std::string reason;
 };
 
+class Executor;
+struct Command;
+
+// A command of the language: its arguments, how they are checked, and what carries it out.
+struct Verb {
+  const char* name;
+  std::size_t minArgs;
+  std::size_t maxArgs;
+  const char* usage;
+  int textArg;  // the argument written in double quotes, or -1
+  bool input;   // the player's input (not time, nor a look at the game)
+  // Checks the arguments beyond their number; throws ScriptError.
+  void (*check)(const std::vector<std::string>& words, int line);
+  void (Executor::*run)(const Command& cmd);
+};
+
+// The commands, in the order the documentation lists them.
+const std::vector<Verb>& verbs();
+const Verb* findVerb(const std::string& name);
+
 struct Command {
+  const Verb* spec = nullptr;
   int line = 0;
-  std::string source;  // the line as written, without surrounding blanks
-  std::string verb;    // click, down, move, path, type, key, close, ok, wait, dump, shot, set
+  std::string source;              // the line as written, without surrounding blanks
+  std::string verb;                // spec->name
   std::vector<std::string> words;  // the arguments, quotes removed
   std::vector<bool> quoted;        // per argument: was it written in quotes
 };
