@@ -210,7 +210,8 @@ xdotool key Return  # to the focused window, as a player presses it
 wait_for_line "ok"
 check "OK goes on with the game" "ok" "$(tail -n 1 "$transcript" | cut -d' ' -f2-)"
 
-# Closing the map, the last window the player can use, ends the game.
+# Closing the map, the last window the player can use, closes the program but only puts the game
+# away: the log says so, and --continue brings the map back as it was.
 xdotool windowactivate --sync "$map"
 xdotool key alt+F4
 status=0
@@ -219,9 +220,78 @@ wait "$game" || status=$?
 check "closing the map ends the program" "end" "$(tail -n 1 "$transcript" | cut -d' ' -f2-)"
 check "the game exits cleanly" 0 "$status"
 check "typed keys never reached the state window" 0 "$(grep -c 'F5\.' "$out/record.txt" || true)"
+log=$(ls "$out"/data/dokasuka2/game-*.txt)
 check "the game's log holds the input the recording does" "$(grep -v '^#' "$out/record.txt")" \
-  "$(grep -v '^#' "$out"/data/dokasuka2/game-*.txt)"
-check "and is marked finished" "# finished" "$(tail -n 1 "$out"/data/dokasuka2/game-*.txt)"
+  "$(grep -v '^#' "$log")"
+check "and says the game was put away" "# put away" "$(tail -n 1 "$log" | cut -c1-10)"
+
+echo "== continue after the close"
+before_close=$(grep -v '^#' "$log" | sed '$d')
+XDG_DATA_HOME=$out/data DOKASUKA2_TRANSCRIPT=$out/continued.txt "$bin" --continue \
+  >"$out/continued.log" 2>&1 &
+game=$!
+pids+=($game)
+map=$(window_of Form4)
+window_of Form5 >/dev/null
+check "the map is back and the game went on from before the close" "$before_close" \
+  "$(grep -v '^#' "$log")"
+lines=$(wc -l <"$out/continued.txt")
+check "the continued game is the game up to the close" "$(head -n "$lines" "$out/transcript.txt")" \
+  "$(cat "$out/continued.txt")"
+xdotool windowactivate --sync "$map"
+xdotool key alt+F4
+until_true 10 sh -c "! kill -0 $game" || abort "the continued game did not close"
+wait "$game" || true
+
+echo "== a stopped process, continued: the final battle"
+# The walkthrough up to the final battle's first attack, as the log of a game broken off there.
+rm -rf "$out/data"
+mkdir -p "$out/data/dokasuka2"
+battle=$out/data/dokasuka2/game-20260101T000000Z-1.txt
+{
+  head -n 1 "$log"
+  sed -n '1,/^click Form28.Command1/p' scripts/walkthrough.txt | sed '$d'
+} >"$battle"
+read -r bx by < <("$bin" --replay <(cat "$battle"; echo "dump Form28") |
+  sed -n 's/.* control Form28.Command1 .* left=\([0-9]*\) top=\([0-9]*\).*/\1 \2/p')
+bx=$((bx / 15 + 20))
+by=$((by / 15 + 10))
+transcript=$out/battle.txt
+XDG_DATA_HOME=$out/data DOKASUKA2_TRANSCRIPT=$transcript "$bin" --continue >"$out/battle.log" 2>&1 &
+game=$!
+pids+=($game)
+fight=$(window_of Form28)
+attack() {
+  xdotool windowactivate --sync "$fight"
+  click "$fight" "$bx" "$by"
+}
+for round in 1 2; do
+  boxes=$(grep -c ' msgbox ' "$transcript" || true)
+  attack
+  sleep 0.3
+  # The machine stands still for two seconds while the number runs.
+  kill -STOP "$game"
+  sleep 2
+  kill -CONT "$game"
+  sleep 0.3
+  attack
+  # The boxes that tell the blow, each answered as it opens.
+  until_true 10 sh -c "[ \$(grep -c ' msgbox ' '$transcript') -gt $boxes ]" ||
+    abort "round $round: no box told the blow"
+  while until_true 2 sh -c "[ \$(grep -c ' msgbox ' '$transcript') -gt $boxes ]"; do
+    boxes=$((boxes + 1))
+    xdotool key Return
+    sleep 0.2
+  done
+done
+xdotool windowactivate --sync "$fight"
+xdotool key alt+F4
+until_true 10 sh -c "! kill -0 $game" || abort "the battle did not close"
+wait "$game" || true
+grep -q '^lapse ' "$battle" || fail "the log of the stopped game has no lapse"
+"$bin" --replay "$battle" >"$out/battle-replayed.txt" || fail "the battle's log does not replay"
+check "the battle's log replays to what the player saw" "$(cat "$transcript")" \
+  "$(cat "$out/battle-replayed.txt")"
 
 if [ "$failures" -ne 0 ]; then
   sed 's/^/  transcript: /' "$transcript"

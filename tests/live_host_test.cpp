@@ -1,208 +1,29 @@
-// The live input without any window system, as a host whose message boxes wait for the next input
-// in a loop of their own (the browser's way): what a continued game shows where its log ends, and
-// a game broken off and continued plays on exactly as the same game played without a break.
-#include "replay/live_input.h"
+// The shipped live host without any window system (see live_support.h): what a continued game
+// shows where its log ends, a game broken off and continued plays on exactly as the same game
+// played without a break, and whatever the machine does meanwhile (stalls, a log that cannot be
+// written, a closed window), the log replays to what the player saw.
+#include "replay/live_host.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <deque>
-#include <functional>
 #include <memory>
-#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/runtime.h"
 #include "core/screen.h"
+#include "live_support.h"
 #include "replay/log_check.h"
 #include "replay/recorder.h"
+#include "replay/replay.h"
 #include "test_support.h"
 
 namespace {
 
 using namespace core;
-using replay::LiveInput;
-
-// A host that plays a queue of inputs, each some real time after the one before; timers that
-// come due first run first, and a message box takes the next inputs from inside its own loop.
-// Tells what it would show, in the order it would show it.
-class QueueHost final : public Host {
- public:
-  using Install = std::function<void(Runtime&)>;
-  struct Input {
-    double afterMs;
-    std::function<void(QueueHost&)> act;
-  };
-
-  explicit QueueHost(const Install& install)
-      : runtime_(*this),
-        live_(
-            runtime_, logical_, [this] { return realClock_; },
-            [this](const std::string& text) { write(text); }) {
-    runtime_.setTrace([this](const TraceEvent& e) { trace(e); });
-    install(runtime_);
-  }
-
-  Runtime& runtime() { return runtime_; }
-  LiveInput& live() { return live_; }
-  std::string transcript() const { return transcript_.str(); }
-  // The log as it was when the inputs ran out (the tab closed there), or as it is.
-  std::string log() const { return broken_ ? logAtBreak_ : log_.str(); }
-  const std::vector<std::string>& shown() const { return shown_; }
-  const std::vector<std::string>& boxesShown() const { return boxesShown_; }
-  // What a continued game showed when it went live.
-  const std::vector<std::string>& shownWhenLive() const { return shownWhenLive_; }
-  const std::vector<std::string>& boxesWhenLive() const { return boxesWhenLive_; }
-  int wentLive() const { return wentLive_; }
-
-  void start(const std::string& form, const std::vector<Input>& inputs) {
-    recorder_.emplace(log_, replay::logHeader(replay::gameVersion()));
-    live_.addRecorder(*recorder_);
-    queue(inputs);
-    runtime_.start(form);
-    playOn();
-  }
-
-  void resume(const std::string& form, const std::string& log, const std::vector<Input>& inputs) {
-    queue(inputs);
-    std::istringstream script(log);
-    live_.resume(script, form, [this] { goLive(); });
-    playOn();
-  }
-
-  // The player's input.
-  static Input click(double afterMs, const std::string& form, const std::string& control) {
-    return {afterMs, [form, control](QueueHost& h) {
-              Form& f = h.runtime_.form(form);
-              const auto p = h.runtime_.reachablePoint(f.control(control));
-              ASSERT_TRUE(p.has_value()) << control;
-              h.live_.pressed(f, p->first, p->second, MouseButton::Left);
-              h.live_.released(f, p->first, p->second, MouseButton::Left);
-            }};
-  }
-  static Input move(double afterMs, const std::string& form, int x, int y) {
-    return {afterMs, [form, x, y](QueueHost& h) { h.live_.moved(h.runtime_.form(form), x, y); }};
-  }
-  static Input type(double afterMs, const std::string& form, const std::string& control,
-                    const std::string& text) {
-    return {afterMs, [form, control, text](QueueHost& h) {
-              h.live_.typed(h.runtime_.form(form).control(control), text);
-            }};
-  }
-  static Input answer(double afterMs, MsgBoxResult result) {
-    return {afterMs, [result](QueueHost& h) {
-              if (h.boxes_.empty()) return;
-              Box* box = h.boxes_.back();
-              if (!h.live_.beginInput() || h.boxes_.empty() || h.boxes_.back() != box) return;
-              h.live_.answered(result);
-              box->answer = result;
-            }};
-  }
-
-  // Host
-  Micros now() const override { return logical_; }
-  void wakeAt(std::optional<Micros>) override {}
-  MsgBoxResult runMessageBox(const std::string& text) override {
-    if (runtime_.ended()) return MsgBoxResult::Closed;
-    live_.messageBoxOpening();
-    Box box{text, std::nullopt};
-    boxes_.push_back(&box);
-    struct Pop {
-      std::vector<Box*>& boxes;
-      ~Pop() { boxes.pop_back(); }
-    } pop{boxes_};
-    if (live_.replaying()) {
-      if (auto result = live_.replayMessageBox(text)) return *result;
-    } else {
-      boxesShown_.push_back(text);
-    }
-    while (!box.answer && !runtime_.ended() && more()) next();
-    return box.answer.value_or(MsgBoxResult::Closed);
-  }
-  void formShown(Form& form) override {
-    if (!live_.deferShown(form)) shown_.push_back(form.name());
-  }
-  void formRaised(Form& form) override { formShown(form); }
-  void formUnloaded(Form& form) override { live_.formUnloaded(form); }
-  void programEnded() override { live_.programEnded(); }
-
- private:
-  struct Box {
-    std::string text;
-    std::optional<MsgBoxResult> answer;
-  };
-  struct Queued {
-    Micros at;  // on the real clock
-    int id;
-    std::function<void(QueueHost&)> act;
-  };
-
-  void queue(const std::vector<Input>& inputs) {
-    Micros at = realClock_;
-    for (const Input& input : inputs) {
-      at += static_cast<Micros>(input.afterMs * 1000);
-      inputs_.push_back({at, nextId_++, input.act});
-    }
-  }
-  bool more() {
-    if (!inputs_.empty()) return true;
-    if (!broken_ && !runtime_.ended()) {
-      broken_ = true;
-      logAtBreak_ = log_.str();
-    }
-    return false;
-  }
-
-  void goLive() {
-    ++wentLive_;
-    recorder_.emplace(log_, "", logical_);
-    live_.addRecorder(*recorder_);
-    for (Form* form : live_.takeShown()) shown_.push_back(form->name());
-    for (const Box* box : boxes_) boxesShown_.push_back(box->text);
-    shownWhenLive_ = shown_;
-    boxesWhenLive_ = boxesShown_;
-  }
-  void playOn() {
-    while (!runtime_.ended() && more()) next();
-    if (runtime_.ended() && recorder_) recorder_->line(replay::kLogFinished);
-  }
-  // The next input arrives; the timers due before it run first, and a box one of them opens
-  // takes the input inside its own loop.
-  void next() {
-    const int id = inputs_.front().id;
-    realClock_ = std::max(realClock_, inputs_.front().at);
-    live_.wake();
-    if (inputs_.empty() || inputs_.front().id != id) return;
-    const Queued input = inputs_.front();
-    inputs_.pop_front();
-    input.act(*this);
-  }
-  void write(const std::string& text) { transcript_ << logical_ / 1000 << ' ' << text << '\n'; }
-  void trace(const TraceEvent& e) {
-    if (e.type == TraceEvent::Type::MsgBox) live_.messageBoxTraced();
-    write(replay::traceText(e));
-  }
-
-  Runtime runtime_;
-  Micros logical_ = 0;
-  Micros realClock_ = 0;
-  LiveInput live_;
-  std::ostringstream transcript_;
-  std::ostringstream log_;
-  std::optional<replay::Recorder> recorder_;
-  std::deque<Queued> inputs_;
-  int nextId_ = 0;
-  bool broken_ = false;
-  std::string logAtBreak_;
-  std::vector<Box*> boxes_;
-  std::vector<std::string> shown_;
-  std::vector<std::string> boxesShown_;
-  std::vector<std::string> shownWhenLive_;
-  std::vector<std::string> boxesWhenLive_;
-  int wentLive_ = 0;
-};
+using testing_support::QueueView;
 
 // A desk with a timer whose sixth tick asks something, also inside another box.
 class Desk : public Form {
@@ -261,27 +82,27 @@ void installDesk(Runtime& runtime) {
   runtime.add(std::make_unique<Side>(runtime));
 }
 
-using Inputs = std::vector<QueueHost::Input>;
+using Inputs = std::vector<QueueView::Input>;
 
 // A game of the desk: a move, typing, a box answered, a second window, the sixth tick's box
 // opening inside another box, the end.
 Inputs deskGame() {
   return {
-      QueueHost::type(10, "Desk", "Note", "typed;"),
-      QueueHost::move(12.5, "Desk", 300, 300),
-      QueueHost::click(20, "Desk", "Ask"),
-      QueueHost::answer(30, MsgBoxResult::Ok),
-      QueueHost::click(40, "Desk", "Side"),
-      QueueHost::click(50, "Desk", "Ask"),
+      QueueView::type(10, "Desk", "Note", "typed;"),
+      QueueView::move(12.5, "Desk", 300, 300),
+      QueueView::click(20, "Desk", "Ask"),
+      QueueView::answer(30, MsgBoxResult::Ok),
+      QueueView::click(40, "Desk", "Side"),
+      QueueView::click(50, "Desk", "Ask"),
       // The sixth tick comes due under the ask box: a box inside it.
-      QueueHost::answer(300, MsgBoxResult::Closed),
-      QueueHost::answer(20, MsgBoxResult::Ok),
-      QueueHost::click(15, "Desk", "Stop"),
+      QueueView::answer(300, MsgBoxResult::Closed),
+      QueueView::answer(20, MsgBoxResult::Ok),
+      QueueView::click(15, "Desk", "Stop"),
   };
 }
 
-TEST(LiveInput, AGameBrokenOffAnywhereAndContinuedPlaysAsTheWholeGame) {
-  QueueHost whole(installDesk);
+TEST(LiveHost, AGameBrokenOffAnywhereAndContinuedPlaysAsTheWholeGame) {
+  QueueView whole(installDesk);
   whole.start("Desk", deskGame());
   ASSERT_TRUE(whole.runtime().ended());
   const std::string note = whole.runtime().form("Desk").control("Note").rawCaption();
@@ -294,12 +115,12 @@ TEST(LiveInput, AGameBrokenOffAnywhereAndContinuedPlaysAsTheWholeGame) {
   for (std::size_t cut = 1; cut < inputs.size(); ++cut) {
     SCOPED_TRACE("broken off after input " + std::to_string(cut));
     const auto at = inputs.begin() + static_cast<long>(cut);
-    QueueHost first(installDesk);
+    QueueView first(installDesk);
     first.start("Desk", Inputs(inputs.begin(), at));
     const std::string log = first.log();
-    QueueHost continued(installDesk);
+    QueueView continued(installDesk);
     continued.resume("Desk", log, Inputs(at, inputs.end()));
-    EXPECT_EQ(continued.wentLive(), 1);
+    EXPECT_EQ(continued.wentLiveCount(), 1);
     EXPECT_EQ(continued.transcript(), whole.transcript());
     // The log goes on where it stopped, as the whole game's log did.
     EXPECT_EQ(log + continued.log(), whole.log());
@@ -307,7 +128,7 @@ TEST(LiveInput, AGameBrokenOffAnywhereAndContinuedPlaysAsTheWholeGame) {
   }
 }
 
-TEST(LiveInput, AContinuedGameShowsItsWindowsAndBoxesWhereItsLogEnds) {
+TEST(LiveHost, AContinuedGameShowsItsWindowsAndBoxesWhereItsLogEnds) {
   const std::string opening = testing_support::throughOpening();
   const std::string pasta = "従業員「うちのパスタは、さいこうねーー！！」";
   const std::string gentleman = "ジェントルマンが勝負をしかけてきた。";
@@ -345,18 +166,18 @@ TEST(LiveInput, AContinuedGameShowsItsWindowsAndBoxesWhereItsLogEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QueueHost host(addAllForms);
+    QueueView host(addAllForms);
     host.resume("Form1", c.log, {});
-    EXPECT_EQ(host.wentLive(), 1);
+    EXPECT_EQ(host.wentLiveCount(), 1);
     EXPECT_EQ(host.shownWhenLive(), c.shown);
     EXPECT_EQ(host.boxesWhenLive(), c.boxes);
-    EXPECT_EQ(host.live().clock(), c.clock);
+    EXPECT_EQ(host.host().clock(), c.clock);
   }
 
   // Played on: the log goes on from the log's last instant, and the input reaches the game.
-  QueueHost host(addAllForms);
+  QueueView host(addAllForms);
   host.resume("Form1", "wait 250\nclick Form1.Image1\n",
-              {QueueHost::click(100, "Form3", "Command1")});
+              {QueueView::click(100, "Form3", "Command1")});
   EXPECT_EQ(host.log().rfind("wait 100\nclick Form3 ", 0), 0U) << host.log();
   EXPECT_NE(host.transcript().find("250 show Form3"), std::string::npos) << host.transcript();
 }
@@ -386,6 +207,282 @@ TEST(LogCheck, TellsWhetherALogWasPlayedAndMarked) {
     EXPECT_EQ(check.played, c.played) << c.log;
     EXPECT_EQ(check.marked, c.marked) << c.log;
   }
+}
+
+Inputs liveInputsOfWalkthrough() {
+  return testing_support::liveInputsOf(testing_support::readSourceFile("scripts/walkthrough.txt"));
+}
+
+// A random input, decided when it comes by what is on screen then.
+QueueView::Input randomInput(const std::shared_ptr<std::mt19937>& rng) {
+  const double after = static_cast<double>((*rng)() % 3000);
+  return {after, [rng](QueueView& v) {
+            auto& r = *rng;
+            Runtime& runtime = v.runtime();
+            replay::LiveHost& host = v.host();
+            if (!host.boxes().empty() && r() % 5 != 0) {
+              host.answer(*host.boxes().back(),
+                          r() % 4 == 0 ? MsgBoxResult::Closed : MsgBoxResult::Ok);
+              return;
+            }
+            std::vector<Form*> visible;
+            for (Form* f : runtime.loadOrder()) {
+              if (f->visible()) visible.push_back(f);
+            }
+            if (visible.empty()) return;
+            Form& form = *visible[r() % visible.size()];
+            std::vector<Control*> pool;
+            for (const auto& c : form.controls()) {
+              if (c->shownOnScreen() && c->kind() != Kind::Timer) pool.push_back(c.get());
+            }
+            const int pick = static_cast<int>(r() % 100);
+            const int x = static_cast<int>(r() % static_cast<unsigned>(form.design().width));
+            const int y = static_cast<int>(r() % static_cast<unsigned>(form.design().height));
+            if (pick < 55 && !pool.empty()) {
+              Control& c = *pool[r() % pool.size()];
+              if (const auto p = runtime.reachablePoint(c)) {
+                host.pressed(form, p->first, p->second, MouseButton::Left);
+                host.released(form, p->first, p->second, MouseButton::Left);
+              }
+            } else if (pick < 70) {
+              host.pressed(form, x, y, MouseButton::Left);
+              host.released(form, x, y, MouseButton::Left);
+            } else if (pick < 82) {
+              host.moved(form, x, y);
+            } else if (pick < 88) {
+              host.pressed(form, x, y, r() % 2 == 0 ? MouseButton::Right : MouseButton::Left);
+              host.released(form, -1, -1, MouseButton::Left);
+            } else if (pick < 96) {
+              static const char* const texts[] = {"0", "1", "5", "", "ごめんなさい", "x"};
+              for (const char* name : {"Form28", "Form19"}) {
+                Form* f = runtime.find(name);
+                if (f != nullptr && f->visible()) host.typed(f->control("Text1"), texts[r() % 6]);
+              }
+            } else if (!pool.empty()) {
+              Control& c = *pool[r() % pool.size()];
+              if (c.kind() == Kind::Button) host.keyed(c, r() % 2 == 0);
+            }
+          }};
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the live game showed against what its log replays to.
+
+// The transcript and end state of `log` replayed, as `--replay` and `--continue` see it.
+std::string replayed(const std::string& log, const QueueView::Install& install = {},
+                     const std::string& firstForm = "Form1") {
+  std::istringstream in(log);
+  std::ostringstream out;
+  replay::Replay run(in, out, "log", install);
+  run.setClockLimit(replay::kLogClockLimit);
+  const replay::Outcome outcome = run.run(firstForm);
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  return out.str() + "--\n" + testing_support::gameState(run.runtime());
+}
+
+std::string seen(QueueView& view) { return view.transcript() + "--\n" + view.state(); }
+
+// Empty when the two texts are equal, else their first differing line with its neighbours.
+std::string firstDifference(const std::string& replayedText, const std::string& liveText) {
+  std::istringstream a(replayedText), b(liveText);
+  std::vector<std::string> before;
+  std::string x, y;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, x));
+    const bool moreB = static_cast<bool>(std::getline(b, y));
+    if (!moreA && !moreB) return {};
+    if (moreA != moreB || x != y) {
+      std::string report = "line " + std::to_string(line) + ":\n";
+      for (const auto& l : before) report += "  " + l + "\n";
+      report +=
+          "replayed: " + (moreA ? x : "(nothing)") + "\nlive:     " + (moreB ? y : "(nothing)");
+      return report;
+    }
+    before.push_back(x);
+    if (before.size() > 4) before.erase(before.begin());
+  }
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Two timers due at one instant, the first of which asks something: the second ticks under its
+// box. An answer given at that very instant comes after the second tick, live and replayed.
+class Clocks : public Form {
+ public:
+  explicit Clocks(Runtime& runtime) : Form(runtime, design()) {
+    on("First", Event::Timer, [this] {
+      ctl("First").setInterval(0);
+      note(msgbox("first") == MsgBoxResult::Ok ? "first ok" : "first closed");
+    });
+    on("Second", Event::Timer, [this] {
+      ctl("Second").setInterval(0);
+      note("second");
+    });
+  }
+
+ private:
+  static FormDesign design() {
+    FormDesign f;
+    f.name = "Clocks";
+    f.width = 3000;
+    f.height = 3000;
+    f.controls = {textBox("Note", "", {0, 0, 3000, 300}), timer("First", 100),
+                  timer("Second", 100)};
+    return f;
+  }
+  void note(const std::string& what) {
+    ctl("Note").setCaption(ctl("Note").rawCaption() + what + ";");
+  }
+};
+
+TEST(LiveHost, TimersDueTogetherWithABoxReplayInTheOrderTheyRan) {
+  const auto install = [](Runtime& r) { r.add(std::make_unique<Clocks>(r)); };
+  for (double answerAfter : {100.0, 100.5, 250.0}) {
+    SCOPED_TRACE(answerAfter);
+    QueueView live(install);
+    live.start("Clocks", {QueueView::answer(answerAfter, MsgBoxResult::Ok)});
+    EXPECT_EQ(live.runtime().form("Clocks").control("Note").rawCaption(), "second;first ok;");
+    EXPECT_EQ(replayed(live.log(), install, "Clocks"), seen(live)) << live.log();
+  }
+}
+
+// Stalls: the desk's timer falls due during them; afterwards it ticks once, not in a burst, and
+// the log's lapse makes the replay tick the same way.
+TEST(LiveHost, AStallDropsTheTicksItMissedLiveAndReplayed) {
+  Inputs inputs = deskGame();
+  inputs[1].stallMs = 2000;  // before the move
+  inputs[1].afterMs += 2000;
+  inputs[5].stallMs = 1500;  // before the second ask
+  inputs[5].afterMs += 1500;
+  QueueView live(installDesk);
+  live.start("Desk", inputs);
+  const std::string log = live.log();
+  EXPECT_EQ(count(log, "\nlapse "), 2) << log;
+  EXPECT_EQ(replayed(log, installDesk, "Desk"), seen(live)) << log;
+
+  // Without the lapse lines, the replay ticks through every interval it stood still for.
+  std::string plain;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    plain += line.rfind("lapse ", 0) == 0 ? "wait " + line.substr(6) : line;
+    plain += '\n';
+  }
+  EXPECT_NE(replayed(plain, installDesk, "Desk"), seen(live));
+}
+
+// The whole walkthrough played live with stalls of up to 5 s at random points: inside boxes,
+// while a number runs, between screens. Whatever the stalls did to the game, its log replays to
+// what the player saw.
+TEST(LiveHost, TheWalkthroughWithStallsReplaysAsPlayed) {
+  const auto walkthrough = liveInputsOfWalkthrough();
+  int lapses = 0;
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    Inputs inputs = walkthrough;
+    if (seed > 1) {
+      for (auto& input : inputs) {
+        if (rng() % 12 != 0) continue;
+        input.stallMs = static_cast<double>(rng() % 5001);
+        input.afterMs += input.stallMs;
+      }
+    }
+    QueueView live({}, seed);
+    live.start("Form1", inputs);
+    const std::string log = live.log();
+    lapses += count(log, "\nlapse ");
+    EXPECT_EQ(firstDifference(replayed(log), seen(live)), "") << "the log:\n" << log;
+    if (seed == 1) {
+      // Without stalls the player meets the walkthrough's own game, to its end.
+      EXPECT_TRUE(live.runtime().ended());
+      EXPECT_EQ(count(log, "\nlapse "), 0);
+    }
+  }
+  EXPECT_GT(lapses, 5) << "the stalls never dropped a tick";
+}
+
+// Seeded random play over the real screens, from some way into the walkthrough, with stalls.
+TEST(LiveHost, RandomPlayWithStallsReplaysAsPlayed) {
+  const auto walkthrough = liveInputsOfWalkthrough();
+  int lapses = 0;
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    auto rng = std::make_shared<std::mt19937>(seed);
+    Inputs inputs(walkthrough.begin(),
+                  walkthrough.begin() + static_cast<long>((*rng)() % walkthrough.size()));
+    for (int k = 0; k < 150; ++k) {
+      QueueView::Input input = randomInput(rng);
+      if ((*rng)() % 4 == 0) {
+        input.stallMs = static_cast<double>((*rng)() % 5001);
+        input.afterMs += input.stallMs;
+      }
+      inputs.push_back(std::move(input));
+    }
+    QueueView live({}, seed);
+    live.start("Form1", inputs);
+    const std::string log = live.log();
+    lapses += count(log, "\nlapse ");
+    EXPECT_EQ(firstDifference(replayed(log), seen(live)), "") << "the log:\n" << log;
+  }
+  EXPECT_GT(lapses, 2) << "the stalls never dropped a tick";
+}
+
+// A log that cannot be written is told once; the game plays on, and what the log holds is still
+// a game to continue, up to where it was cut.
+TEST(LiveHost, ALogThatCannotBeWrittenIsToldOnceAndThePlayGoesOn) {
+  Inputs inputs = deskGame();
+  inputs.insert(inputs.begin() + 3, {0, [](QueueView& v) { v.breakLog(); }});
+  QueueView live(installDesk);
+  live.start("Desk", inputs);
+  EXPECT_EQ(live.logFailures(), 1);
+  EXPECT_TRUE(live.runtime().ended()) << "the game stopped with its log";
+  // What it holds replays: the game up to where it was cut.
+  const std::string log = live.log();
+  EXPECT_NE(log.find("click Desk"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Stop"), std::string::npos) << log;
+  EXPECT_NE(replayed(log, installDesk, "Desk"), "");
+}
+
+// Closing the window the player is in ends the program but puts the game away: continued, it is
+// as it was before the close. The game's own ends stay ends.
+TEST(LiveHost, AClosedWindowPutsTheGameAwayAndTheGamesOwnEndsEndIt) {
+  const std::string opening = testing_support::throughOpening();
+  Inputs toMap = testing_support::liveInputsOf(opening);
+  QueueView before;
+  before.start("Form1", toMap);
+  ASSERT_TRUE(before.runtime().find("Form4")->visible());
+
+  Inputs closed = toMap;
+  closed.push_back(QueueView::close(500, "Form4"));
+  QueueView live;
+  live.start("Form1", closed);
+  ASSERT_TRUE(live.runtime().ended()) << "closing the map closes the program";
+  EXPECT_FALSE(live.host().finished());
+  const std::string log = live.log();
+  EXPECT_EQ(log.substr(log.rfind('\n', log.size() - 2) + 1),
+            std::string(replay::kLogPutAway) + "\n");
+  const replay::LogCheck check = replay::checkLog(log);
+  ASSERT_EQ(check.verdict, replay::LogCheck::Verdict::Continue) << check.problem;
+  EXPECT_FALSE(check.marked);
+
+  QueueView continued;
+  continued.resume("Form1", check.script, {});
+  EXPECT_FALSE(continued.runtime().ended());
+  EXPECT_EQ(testing_support::gameState(continued.runtime()),
+            testing_support::gameState(before.runtime()));
+  EXPECT_EQ(continued.shownWhenLive(), (std::vector<std::string>{"Form4", "F5"}));
+
+  // The quit question answered はい: the game is over, nothing to continue.
+  QueueView quit;
+  quit.start("Form1", {QueueView::click(300, "Form1", "Command1"),
+                       QueueView::click(300, "Form2", "Command1")});
+  ASSERT_TRUE(quit.runtime().ended());
+  EXPECT_TRUE(quit.host().finished());
+  EXPECT_EQ(replay::checkLog(quit.log()).verdict, replay::LogCheck::Verdict::Finished);
 }
 
 }  // namespace

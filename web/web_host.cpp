@@ -23,7 +23,7 @@
 #include "core/numeric.h"
 #include "core/runtime.h"
 #include "core/screen.h"
-#include "replay/live_input.h"
+#include "replay/live_host.h"
 #include "replay/log_check.h"
 #include "replay/recorder.h"
 #include "replay/replay.h"
@@ -37,13 +37,18 @@ EM_JS(double, page_clock_ms, (), { return Module.page.clockMs(); });
 EM_ASYNC_JS(int, page_next_input, (double wakeInMs), {
   return await Module.page.nextInput(wakeInMs);
 });
-EM_JS(char*, page_take_input, (), {
-  const text = Module.page.takeInput();
+// The input the page has ready, as typed fields (see page/bridge.js): page_take_input takes it
+// and tells its kind; the other calls read its fields.
+EM_JS(int, page_take_input, (), { return Module.page.takeInput(); });
+EM_JS(char*, page_input_text, (int which), {
+  const text = Module.page.inputText(which);
   const size = lengthBytesUTF8(text) + 1;
   const p = _malloc(size);
   stringToUTF8(text, p, size);
   return p;
 });
+EM_JS(int, page_input_number, (int which), { return Module.page.inputNumber(which); });
+EM_ASYNC_JS(void, page_sleep, (double ms), { await new Promise((resolve) => setTimeout(resolve, ms)); });
 EM_JS(void, page_form_shown, (const char* json), { Module.page.formShown(JSON.parse(UTF8ToString(json))); });
 EM_JS(void, page_form_raised, (const char* name), { Module.page.formRaised(UTF8ToString(name)); });
 EM_JS(void, page_form_unloaded, (const char* name), { Module.page.formUnloaded(UTF8ToString(name)); });
@@ -165,11 +170,31 @@ std::string formJson(const core::Form& form) {
   return o.str();
 }
 
-std::optional<core::MouseButton> buttonNamed(const std::string& word) {
-  if (word == "left") return core::MouseButton::Left;
-  if (word == "right") return core::MouseButton::Right;
-  if (word == "middle") return core::MouseButton::Middle;
-  return std::nullopt;
+// The kinds of the page's input, and the fields it reads (page/bridge.js has the same numbers).
+enum class InputKind { Press = 1, Release = 2, Move = 3, Key = 4, Type = 5, Close = 6, Answer = 7 };
+enum class TextField { Form = 0, Control = 1, Text = 2 };
+enum class NumberField { X = 0, Y = 1, Button = 2, Enter = 3, Ok = 4 };
+
+std::string inputText(TextField field) {
+  char* raw = page_input_text(static_cast<int>(field));
+  std::string text = raw;
+  std::free(raw);
+  return text;
+}
+
+int inputNumber(NumberField field) { return page_input_number(static_cast<int>(field)); }
+
+std::optional<core::MouseButton> inputButton() {
+  switch (inputNumber(NumberField::Button)) {
+    case 1:
+      return core::MouseButton::Left;
+    case 2:
+      return core::MouseButton::Right;
+    case 3:
+      return core::MouseButton::Middle;
+    default:
+      return std::nullopt;
+  }
 }
 
 Micros pageClock() { return static_cast<Micros>(std::llround(page_clock_ms() * 1000)); }
@@ -195,26 +220,17 @@ class PageLines final : public std::streambuf {
 
 }  // namespace
 
-// The page's input arrives as one line each, in the words the page writes (page/game.js):
-//   press FORM X Y BUTTON | release FORM X Y BUTTON | move FORM X Y | key FORM.CONTROL enter|space
-//   type FORM.CONTROL TEXT… | close FORM | ok | closebox
-// Coordinates are client twips of the form. What the input does and how it is written down in the
-// game's log is the desktop's too (replay::LiveInput).
-class PageHost final : public core::Host {
+// The page's view of the live host: it draws what the host shows and hands it the page's input,
+// one typed input at a time (press, release, move, key, type, close, answer). What the input does
+// and how it is written down in the game's log is the desktop's too (replay::LiveHost).
+class PageHost final : public replay::LiveView {
  public:
-  PageHost()
-      : runtime_(*this),
-        live_(runtime_, logical_, pageClock, [this](const std::string& text) { write(text); }) {
-    runtime_.setTrace([this](const core::TraceEvent& e) { trace(e); });
-    core::addAllForms(runtime_);
-  }
+  PageHost() : host_(*this, options()) {}
 
   // A new game from the title, with a new log.
   void play() {
-    log_.emplace(lines_, replay::logHeader(replay::gameVersion()));
-    live_.addRecorder(*log_);
-    runtime_.start("Form1");
-    playOn();
+    host_.start("Form1");
+    host_.run();
   }
 
   // The game that `script`, a checked log, played: brought back on the virtual clock, then shown
@@ -222,171 +238,116 @@ class PageHost final : public core::Host {
   // replay::ScriptError for a line that does not apply.
   void resume(const std::string& script) {
     std::istringstream in(script);
-    live_.resume(in, "Form1", [this] { goLive(); });
-    playOn();
+    host_.resume(in, "Form1");
+    host_.run();
   }
 
-  core::Runtime& runtime() { return runtime_; }
-
-  // The log waits up to the last thing the game did, so that a replay of it ends there too.
-  void recordUntilNow() {
-    if (log_) log_->at(logical_);
+  // The walkthrough for someone to watch, `paceMs` on each input, then the game goes on live.
+  // The demo is not the player's game: it keeps no log.
+  void demo(const std::string& script, double paceMs) {
+    std::istringstream in(script);
+    const double origin = page_clock_ms();
+    double paced = 0;
+    const replay::Pacer pacer{[&](Micros instant) {
+                                const double due =
+                                    origin + paced + static_cast<double>(instant) / 1000;
+                                if (const double now = page_clock_ms(); due > now)
+                                  page_sleep(due - now);
+                              },
+                              [&] {
+                                paced += paceMs;
+                                if (paceMs > 0) page_sleep(paceMs);
+                              }};
+    host_.demo(in, "Form1", pacer);
+    host_.run();
   }
 
-  // core::Host
-  Micros now() const override { return logical_; }
-  void wakeAt(std::optional<Micros> when) override { wakeAt_ = when; }
+  core::Runtime& runtime() { return host_.runtime(); }
+  void recordUntilNow() { host_.recordUntilNow(); }
 
-  MsgBoxResult runMessageBox(const std::string& text) override {
-    if (runtime_.ended()) return MsgBoxResult::Closed;
-    live_.messageBoxOpening();
-    Box box{text, std::nullopt};
-    boxes_.push_back(&box);
-    struct Pop {
-      std::vector<Box*>& boxes;
-      ~Pop() { boxes.pop_back(); }
-    } pop{boxes_};
-    if (live_.replaying()) {
-      // Being brought back: the log says what the player did while this box was open, unless it
-      // ends here; then the game went live, with this box on the page, and the player answers.
-      if (auto result = live_.replayMessageBox(text)) return *result;
-    } else {
-      page_box_opened(text.c_str());
-    }
-    while (!box.answer && !runtime_.ended()) pump();
-    page_box_closed();
-    return box.answer.value_or(MsgBoxResult::Closed);
-  }
-
-  void formShown(core::Form& form) override {
-    if (live_.deferShown(form)) return;
-    page_form_shown(formJson(form).c_str());
-  }
-  void formRaised(core::Form& form) override {
-    if (live_.deferShown(form)) return;
-    page_form_raised(form.name().c_str());
-  }
-  void formUnloaded(core::Form& form) override {
-    live_.formUnloaded(form);
-    if (!live_.replaying()) page_form_unloaded(form.name().c_str());
-  }
+  // replay::LiveView
+  void formShown(core::Form& form) override { page_form_shown(formJson(form).c_str()); }
+  void formRaised(core::Form& form) override { page_form_raised(form.name().c_str()); }
+  void formUnloaded(core::Form& form) override { page_form_unloaded(form.name().c_str()); }
   void controlChanged(core::Form& form, const std::string& control) override {
-    if (live_.replaying()) return;  // its window is built once the game is back
     if (const core::Control* c = form.find(control)) {
       page_control_changed(controlState(*c).c_str());
     }
   }
-  void programEnded() override {
-    live_.programEnded();
-    page_ended();
+  void boxOpened(replay::LiveBox& box) override { page_box_opened(box.text.c_str()); }
+  void boxClosed(replay::LiveBox&) override { page_box_closed(); }
+  void programEnded() override { page_ended(); }
+  void wakeAt(std::optional<Micros> when) override { wakeAt_ = when; }
+  void wentLive() override { page_live(); }
+
+  // Waits for the next input or the next due timer, and runs it.
+  bool waitForInput() override {
+    const double wakeIn =
+        wakeAt_ ? std::max(0.0, static_cast<double>(*wakeAt_ - host_.clock()) / 1000) : -1;
+    const int what = page_next_input(wakeIn);
+    if (host_.runtime().ended()) return true;
+    if (what == 0) {
+      host_.wake();
+      return true;
+    }
+    handle(static_cast<InputKind>(page_take_input()));
+    return true;
   }
 
  private:
-  struct Box {
-    std::string text;
-    std::optional<MsgBoxResult> answer;
-  };
-
-  void playOn() {
-    while (!runtime_.ended()) pump();
-    if (log_) log_->line(replay::kLogFinished);
+  replay::LiveOptions options() {
+    replay::LiveOptions o;
+    o.clock = pageClock;
+    o.log = &lines_;
+    o.logHeader = replay::logHeader(replay::gameVersion());
+    o.transcript = [](const std::string& line) { page_transcript(line.c_str()); };
+    return o;
   }
 
-  // The game is back where its log left off: the page shows its windows and boxes as they are,
-  // front-most last, and the player goes on.
-  void goLive() {
-    log_.emplace(lines_, "", logical_);
-    live_.addRecorder(*log_);
-    page_live();
-    if (runtime_.ended()) return;
-    for (core::Form* form : live_.takeShown()) formShown(*form);
-    for (const Box* box : boxes_) page_box_opened(box->text.c_str());
-  }
-
-  // Waits for the next input or the next due timer, and runs it.
-  void pump() {
-    const double wakeIn =
-        wakeAt_ ? std::max(0.0, static_cast<double>(*wakeAt_ - live_.clock()) / 1000) : -1;
-    const int what = page_next_input(wakeIn);
-    if (runtime_.ended()) return;
-    if (what == 0) {
-      live_.wake();
-      return;
-    }
-    char* raw = page_take_input();
-    const std::string input = raw;
-    std::free(raw);
-    handle(input);
-  }
-
-  void handle(const std::string& input) {
-    std::istringstream words(input);
-    std::string verb, target;
-    words >> verb >> target;
-    if (verb == "ok" || verb == "closebox") {
-      answerBox(verb == "ok" ? MsgBoxResult::Ok : MsgBoxResult::Closed);
-      return;
-    }
-    core::Form* form = runtime_.find(replay::splitName(target).first);
-    if (form == nullptr) return;
-    if (verb == "close") {
-      live_.closeRequested(*form);
-      return;
-    }
-    if (verb == "key" || verb == "type") {
-      core::Control* control = form->find(replay::splitName(target).second);
-      if (control == nullptr) return;
-      if (verb == "key") {
-        std::string which;
-        words >> which;
-        live_.keyed(*control, which == "enter");
-      } else {
-        std::string text;
-        std::getline(words, text, '\0');  // the rest, line breaks and all
-        if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-        // Refused: the box shows again what the runtime holds.
-        if (!live_.typed(*control, text)) controlChanged(*form, control->name());
+  void handle(InputKind kind) {
+    if (kind == InputKind::Answer) {
+      if (!host_.boxes().empty()) {
+        host_.answer(*host_.boxes().back(),
+                     inputNumber(NumberField::Ok) != 0 ? MsgBoxResult::Ok : MsgBoxResult::Closed);
       }
       return;
     }
-    int x = 0, y = 0;
-    std::string button;
-    words >> x >> y >> button;
-    if (verb == "press") {
-      live_.pressed(*form, x, y, buttonNamed(button));
-    } else if (verb == "release") {
-      live_.released(*form, x, y, buttonNamed(button));
-    } else if (verb == "move") {
-      live_.moved(*form, x, y);
+    core::Form* form = host_.runtime().find(inputText(TextField::Form));
+    if (form == nullptr) return;
+    switch (kind) {
+      case InputKind::Close:
+        host_.closeRequested(*form);
+        return;
+      case InputKind::Key:
+      case InputKind::Type: {
+        core::Control* control = form->find(inputText(TextField::Control));
+        if (control == nullptr) return;
+        if (kind == InputKind::Key) {
+          host_.keyed(*control, inputNumber(NumberField::Enter) != 0);
+        } else if (!host_.typed(*control, inputText(TextField::Text))) {
+          // Refused: the box shows again what the runtime holds.
+          controlChanged(*form, control->name());
+        }
+        return;
+      }
+      default:
+        break;
+    }
+    const int x = inputNumber(NumberField::X);
+    const int y = inputNumber(NumberField::Y);
+    if (kind == InputKind::Press) {
+      host_.pressed(*form, x, y, inputButton());
+    } else if (kind == InputKind::Release) {
+      host_.released(*form, x, y, inputButton());
+    } else if (kind == InputKind::Move) {
+      host_.moved(*form, x, y);
     }
   }
 
-  void answerBox(MsgBoxResult result) {
-    if (boxes_.empty()) return;
-    Box* box = boxes_.back();
-    if (!live_.beginInput() || boxes_.empty() || boxes_.back() != box) return;
-    live_.answered(result);
-    box->answer = result;
-  }
-
-  void write(const std::string& text) {
-    page_transcript((std::to_string(logical_ / 1000) + " " + text).c_str());
-  }
-
-  void trace(const core::TraceEvent& e) {
-    // A box that a tick opens stops a replayed wait: the log waits up to it on a line of its own.
-    if (e.type == core::TraceEvent::Type::MsgBox) live_.messageBoxTraced();
-    write(replay::traceText(e));
-  }
-
-  core::Runtime runtime_;
-  Micros logical_ = 0;
-  replay::LiveInput live_;
   PageLines lineBuffer_;
   std::ostream lines_{&lineBuffer_};
-  std::optional<replay::Recorder> log_;
-  std::vector<Box*> boxes_;
   std::optional<Micros> wakeAt_;
+  replay::LiveHost host_;
 };
 
 namespace {
@@ -467,6 +428,13 @@ EMSCRIPTEN_KEEPALIVE const char* dk_reachable(const char* formName, const char* 
     answer = std::to_string(p->first) + " " + std::to_string(p->second);
   }
   return answer.c_str();
+}
+
+// Plays `script` (the walkthrough) for someone to watch, `paceMs` on each input, exactly as its
+// replay plays it; where it ends the game goes on live. Asynchronous, as dk_play.
+EMSCRIPTEN_KEEPALIVE void dk_demo(const char* script, double paceMs) {
+  web::game = std::make_unique<web::PageHost>();
+  web::game->demo(script, paceMs);
 }
 
 // Brings the recorded input up to the game's present: a last wait, where time has passed.

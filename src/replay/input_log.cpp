@@ -22,6 +22,8 @@ namespace {
 constexpr const char* kLogPrefix = "game-";
 constexpr const char* kLogSuffix = ".txt";
 constexpr const char* kPutAsideSuffix = ".txt.bad";
+// Before the log suffix: a log that could not be written to the end.
+constexpr const char* kCutSuffix = ".cut.txt";
 
 bool isLog(const fs::path& p) {
   const std::string name = p.filename().string();
@@ -180,6 +182,17 @@ void InputLog::finish() {
   out_.flush();
 }
 
+void InputLog::markCut() {
+  out_.close();
+  const std::string name = path_.filename().string();
+  if (endsWith(name, kCutSuffix)) return;
+  const fs::path cut = path_.parent_path() /
+                       (name.substr(0, name.size() - std::string(kLogSuffix).size()) + kCutSuffix);
+  std::error_code ec;
+  fs::rename(path_, cut, ec);
+  if (!ec) path_ = cut;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 Continuation findContinuation(const fs::path& directory, const Replay::Installer& install) {
@@ -213,12 +226,23 @@ Continuation findContinuation(const fs::path& directory, const Replay::Installer
       return found;
     }
     found.path = path;
-    found.script = std::move(check.script);
     found.lock = std::move(lock);
-    if (check.cutOff) {
+    if (const std::string name = path.filename().string(); endsWith(name, kCutSuffix)) {
+      // Written on under its own name again, the game goes on from where its log was cut.
+      const fs::path whole =
+          path.parent_path() /
+          (name.substr(0, name.size() - std::string(kCutSuffix).size()) + kLogSuffix);
+      std::error_code ec;
+      fs::rename(path, whole, ec);
+      if (!ec) found.path = whole;
+      const auto lines = std::count(check.script.begin(), check.script.end(), '\n');
+      found.note = "the log of the last game, " + name + ", could not be written after line " +
+                   std::to_string(lines) + "; going on from there";
+    } else if (check.cutOff) {
       found.note = "the last line of " + path.filename().string() +
                    " was cut off; going on from the line before it";
     }
+    found.script = std::move(check.script);
     return found;
   }
   found.note = "there is no game to continue; starting a new game";

@@ -54,6 +54,9 @@ class InputLog {
   const std::filesystem::path& path() const { return path_; }
   // The program has ended: the log is no game to continue.
   void finish();
+  // The log could not be written to the end: it is renamed so that the next continue says where
+  // it was cut. Nothing more is written to it.
+  void markCut();
 
  private:
   InputLog(std::filesystem::path path, FileLock lock);

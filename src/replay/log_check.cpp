@@ -1,6 +1,7 @@
 #include "replay/log_check.h"
 
 #include <sstream>
+#include <string_view>
 
 namespace replay {
 
@@ -33,9 +34,25 @@ bool hasInput(const std::string& script) {
   return false;
 }
 
+// A put-away log without its last close and what follows it; `script` ends with a line break.
+std::string beforeLastClose(const std::string& script) {
+  std::size_t end = script.size();  // one past the line break of the line looked at
+  while (end > 0) {
+    const std::size_t lineEnd = end - 1;
+    const std::size_t previous = lineEnd == 0 ? std::string::npos : script.rfind('\n', lineEnd - 1);
+    const std::size_t start = previous == std::string::npos ? 0 : previous + 1;
+    std::string_view line(script.data() + start, lineEnd - start);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.starts_with("close ")) return script.substr(0, start);
+    end = start;
+  }
+  return script;
+}
+
 }  // namespace
 
 const char* const kLogFinished = "# finished";
+const char* const kLogPutAway = "# put away: the window was closed, the game goes on from before";
 
 const std::string& gameVersion() {
   static const std::string version = DOKASUKA_VERSION;
@@ -71,6 +88,7 @@ LogCheck checkLog(const std::string& text, const Replay::Installer& install) {
   const std::size_t lastBreak = text.rfind('\n');
   check.script = text.substr(0, lastBreak + 1);
   check.cutOff = check.script.size() != text.size();
+  if (lastLine(check.script) == kLogPutAway) check.script = beforeLastClose(check.script);
 
   std::istringstream script(check.script);
   std::ostringstream nowhere;

@@ -17,13 +17,17 @@ const std::string& gameVersion();
 // The first and last lines of a log.
 std::string logHeader(const std::string& version);
 extern const char* const kLogFinished;
+// The last line of a log whose game was put away by closing its window: the close before it ended
+// the program, and a continued game leaves it out.
+extern const char* const kLogPutAway;
 
 // What a log holds, read without touching the game.
 struct LogCheck {
   enum class Verdict { Continue, Finished, Bad };
   Verdict verdict = Verdict::Bad;
   std::string problem;  // for Bad: what is wrong, in one line
-  std::string script;   // its whole lines: what a continued game replays
+  // Its whole lines: what a continued game replays (without the close that put it away).
+  std::string script;
   bool cutOff = false;  // the last line was cut off, and is left out
   // It holds some of the player's input: a game killed at its title, before the player did
   // anything, is no game to go back to.

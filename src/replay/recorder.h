@@ -20,6 +20,8 @@ class Recorder {
   // opens, so the time up to each box is a wait of its own.
   void at(core::Micros when);
   void line(const std::string& command);
+  // Time has moved on to `when` by a line of its own (a lapse): no wait for it.
+  void skipTo(core::Micros when) { last_ = when > last_ ? when : last_; }
 
   // A text as the script writes it. The script has no way to write a line break inside a
   // text, so line breaks become blanks.

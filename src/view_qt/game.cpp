@@ -23,11 +23,6 @@ using core::MsgBoxResult;
 
 namespace {
 
-Micros monotonicMicros() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 std::optional<core::MouseButton> toRuntime(Qt::MouseButton button) {
   switch (button) {
     case Qt::LeftButton:
@@ -82,20 +77,28 @@ class PressWatch : public QAbstractNativeEventFilter {
 
 }  // namespace
 
+namespace {
+
+replay::LiveOptions liveOptions(const GameOptions& game) {
+  replay::LiveOptions live;
+  live.clock = game.clock;
+  live.install = game.install;
+  live.record = game.record;
+  live.log = game.log;
+  live.logFailed = game.logFailed;
+  if (std::ostream* out = game.transcript) {
+    live.transcript = [out](const std::string& line) {
+      *out << line << '\n';
+      out->flush();
+    };
+  }
+  return live;
+}
+
+}  // namespace
+
 Game::Game(GameOptions options)
-    : options_(std::move(options)),
-      runtime_(std::make_unique<core::Runtime>(*this)),
-      live_(
-          *runtime_, logical_, [this] { return options_.clock(); },
-          [this](const std::string& text) { write(text); }) {
-  if (!options_.clock) {
-    const Micros start = monotonicMicros();
-    options_.clock = [start] { return monotonicMicros() - start; };
-  }
-  if (options_.record != nullptr) {
-    recorder_ = std::make_unique<replay::Recorder>(*options_.record);
-    live_.addRecorder(*recorder_);
-  }
+    : options_(std::move(options)), host_(*this, liveOptions(options_)) {
   wakeTimer_.setSingleShot(true);
   wakeTimer_.setTimerType(Qt::PreciseTimer);
   connect(&wakeTimer_, &QTimer::timeout, this, [this] { wake(); });
@@ -103,7 +106,7 @@ Game::Game(GameOptions options)
   connect(&forwardCheck_, &QTimer::timeout, this, [this] { checkBroughtForward(); });
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
     pressWatch_ = std::make_unique<PressWatch>([this](std::uint32_t window) {
-      if (boxes_.empty() || boxes_.back()->winId() == window) return;
+      if (boxes_.empty() || boxes_.back().widget->winId() == window) return;
       // Once Qt has dealt with the press. The player is in the game even where the window
       // manager has focused none of its windows.
       QTimer::singleShot(0, this, [this] { bringBoxBack(true); });
@@ -114,12 +117,6 @@ Game::Game(GameOptions options)
     connect(app, &QGuiApplication::focusWindowChanged, this,
             [this](QWindow* focused) { focusWindowChanged(focused); });
   }
-  runtime_->setTrace([this](const core::TraceEvent& e) { trace(e); });
-  if (options_.install) {
-    options_.install(*runtime_);
-  } else {
-    core::addAllForms(*runtime_);
-  }
 }
 
 Game::~Game() {
@@ -129,35 +126,12 @@ Game::~Game() {
   windows_.clear();
 }
 
-void Game::start(const std::string& firstForm) {
-  if (options_.log != nullptr) {
-    log_ = std::make_unique<replay::Recorder>(*options_.log, "");
-    live_.addRecorder(*log_);
-  }
-  runtime_->start(firstForm);
-}
+void Game::start(const std::string& firstForm) { host_.start(firstForm); }
 
-void Game::resume(std::istream& log, const std::string& firstForm) {
-  live_.resume(log, firstForm, [this] { goLive(); });
-}
+void Game::resume(std::istream& log, const std::string& firstForm) { host_.resume(log, firstForm); }
 
-// The game is back where its log left off: from here on the player plays it.
-void Game::goLive() {
-  if (options_.log != nullptr) {
-    log_ = std::make_unique<replay::Recorder>(*options_.log, "", logical_);
-    live_.addRecorder(*log_);
-  }
-  if (runtime_->ended()) return;
-  for (core::Form* form : live_.takeShown()) formShown(*form);
-  openWindows();
-  // The boxes opened while there were no windows yet: the first belongs to the front window.
-  for (MessageBox* box : boxes_) {
-    if (box->parentWidget() == nullptr) box->setParent(frontWindow(), box->windowFlags());
-    showBox(*box);
-  }
-  if (options_.transcript != nullptr) options_.transcript->flush();
-  armWake();
-}
+// The game is back where its log left off: its windows open as they were, then its boxes.
+void Game::wentLive() { openWindows(); }
 
 FormWindow* Game::window(const std::string& form) const {
   for (const auto& [f, w] : windows_) {
@@ -166,14 +140,20 @@ FormWindow* Game::window(const std::string& form) const {
   return nullptr;
 }
 
-Micros Game::clock() const { return live_.clock(); }
+Micros Game::clock() const { return host_.clock(); }
+
+std::vector<MessageBox*> Game::messageBoxes() const {
+  std::vector<MessageBox*> shown;
+  for (const Box& box : boxes_) shown.push_back(box.widget.get());
+  return shown;
+}
 
 // ---------------------------------------------------------------------------------------------
-// Time: the live input runs the timers that fell due before each input (see LiveInput); the
-// wake-up timer runs those that fall due in between.
+// Time: the host runs the timers that fell due before each input; the wake-up timer runs those
+// that fall due in between.
 
 void Game::wake() {
-  live_.wake();
+  host_.wake();
   armWake();
 }
 
@@ -183,8 +163,7 @@ void Game::wakeAt(std::optional<Micros> when) {
 }
 
 void Game::armWake() {
-  if (live_.replaying()) return;  // the log moves the clock
-  if (!wakeAt_ || runtime_->ended()) {
+  if (!wakeAt_ || host_.runtime().ended()) {
     wakeTimer_.stop();
     return;
   }
@@ -196,41 +175,43 @@ void Game::armWake() {
 // ---------------------------------------------------------------------------------------------
 // Message boxes
 
-MsgBoxResult Game::runMessageBox(const std::string& text) {
-  if (runtime_->ended()) return MsgBoxResult::Closed;
-  live_.messageBoxOpening();
-  MessageBox box(shown(text), owner());
+void Game::boxOpened(replay::LiveBox& live) {
+  auto widget = std::make_unique<MessageBox>(shown(live.text), owner());
+  widget->setOnAnswer([this, &live](MsgBoxResult result) { host_.answer(live, result); });
+  MessageBox& box = *widget;
+  boxes_.push_back({&live, std::move(widget)});
+  showBox(box);
+}
+
+// A box waits in a loop of its own until it is answered or the program ends.
+bool Game::waitForInput() {
+  if (boxes_.empty() || host_.runtime().ended()) return false;
+  Box& box = boxes_.back();
+  if (box.live->answer) return true;
   QEventLoop loop;
-  std::optional<MsgBoxResult> answer;
-  box.setOnAnswer([&](MsgBoxResult result) {
-    if (answer || boxes_.empty() || boxes_.back() != &box || !live_.beginInput()) return;
-    live_.answered(result);
-    answer = result;
-    loop.quit();
-  });
-  boxes_.push_back(&box);
-  loops_.push_back(&loop);
-  struct Pop {
-    Game& game;
-    ~Pop() {
-      game.loops_.pop_back();
-      game.boxes_.pop_back();
-    }
-  } pop{*this};
-  if (live_.replaying()) {
-    // Being brought back: the log says what the player did while this box was open, unless it
-    // ends here, and then the game goes live and the player answers it.
-    if (auto result = live_.replayMessageBox(text)) return *result;
-  } else {
-    showBox(box);
+  box.loop = &loop;
+  loop.exec();
+  // The box may be gone with the program.
+  if (!boxes_.empty() && boxes_.back().loop == &loop) boxes_.back().loop = nullptr;
+  return true;
+}
+
+void Game::boxAnswered(replay::LiveBox& live) {
+  for (Box& box : boxes_) {
+    if (box.live == &live && box.loop != nullptr) box.loop->quit();
   }
-  if (!answer && !runtime_->ended()) loop.exec();
-  box.hide();
-  return answer.value_or(MsgBoxResult::Closed);
+}
+
+void Game::boxClosed(replay::LiveBox& live) {
+  auto it =
+      std::find_if(boxes_.begin(), boxes_.end(), [&](const Box& b) { return b.live == &live; });
+  if (it == boxes_.end()) return;
+  it->widget->hide();
+  boxes_.erase(it);
 }
 
 void Game::showBox(MessageBox& box) {
-  if (box.isVisible() || runtime_->ended()) return;
+  if (box.isVisible() || host_.runtime().ended()) return;
   openWindows();  // the window the box belongs to is on screen before it
   box.placeOnScreen();
   box.show();
@@ -241,7 +222,7 @@ void Game::showBox(MessageBox& box) {
 
 QWidget* Game::owner() const {
   // The box opened last blocks everything, so a box opened inside it belongs to it.
-  if (!boxes_.empty()) return boxes_.back();
+  if (!boxes_.empty()) return boxes_.back().widget.get();
   return frontWindow();
 }
 
@@ -271,13 +252,13 @@ void Game::focusWindowChanged(QWindow* focused) {
     }
     return;
   }
-  if (boxes_.back()->windowHandle() == focused) return;
+  if (boxes_.back().widget->windowHandle() == focused) return;
   bringBoxBack();
 }
 
 void Game::bringBoxBack(bool pressed) {
-  if (boxes_.empty() || runtime_->ended()) return;
-  MessageBox* box = boxes_.back();
+  if (boxes_.empty() || host_.runtime().ended()) return;
+  MessageBox* box = boxes_.back().widget.get();
   if (!box->isVisible()) return;  // not on screen yet
   box->setWindowState(box->windowState() & ~Qt::WindowMinimized);
   bringForward(*box, pressed);
@@ -300,9 +281,10 @@ void Game::bringForward(QWidget& window, bool pressed) {
 void Game::checkBroughtForward() {
   QWidget* window = broughtForward_;
   broughtForward_ = nullptr;
-  if (window == nullptr || runtime_->ended() || !window->isVisible()) return;
+  if (window == nullptr || host_.runtime().ended() || !window->isVisible()) return;
   // Still the window the player should be in: the innermost box, or with none the front window.
-  const bool wanted = boxes_.empty() ? window == frontWindow() : window == boxes_.back();
+  const bool wanted =
+      boxes_.empty() ? window == frontWindow() : window == boxes_.back().widget.get();
   // Nothing is taken back from another program that the player went to meanwhile.
   QWindow* focused = QGuiApplication::focusWindow();
   if (!wanted || (focused == nullptr && !forwardPressed_) || focused == window->windowHandle()) {
@@ -334,7 +316,6 @@ void Game::toFront(core::Form& form) {
 }
 
 void Game::formShown(core::Form& form) {
-  if (live_.deferShown(form)) return;
   FormWindow& w = ensureWindow(form);
   toFront(form);
   w.syncAll();  // a form loaded anew starts from its design
@@ -364,7 +345,7 @@ void Game::formShown(core::Form& form) {
 void Game::openWindows() {
   if (opening_.empty()) return;
   const std::vector<core::Form*> opening = std::exchange(opening_, {});
-  if (runtime_->ended()) return;
+  if (host_.runtime().ended()) return;
   bool opened = false;
   for (core::Form* form : stacking_) {
     const bool opens = std::find(opening.begin(), opening.end(), form) != opening.end();
@@ -385,7 +366,6 @@ void Game::openWindows() {
 void Game::workDone() { openWindows(); }
 
 void Game::formRaised(core::Form& form) {
-  if (live_.deferShown(form)) return;
   auto it = windows_.find(&form);
   if (it == windows_.end()) return;
   toFront(form);
@@ -395,7 +375,6 @@ void Game::formRaised(core::Form& form) {
 }
 
 void Game::formUnloaded(core::Form& form) {
-  live_.formUnloaded(form);
   stacking_.erase(std::remove(stacking_.begin(), stacking_.end(), &form), stacking_.end());
   auto it = windows_.find(&form);
   if (it == windows_.end()) return;
@@ -412,13 +391,14 @@ void Game::controlChanged(core::Form& form, const std::string& control) {
 }
 
 void Game::programEnded() {
-  live_.programEnded();
   wakeTimer_.stop();
   // We may be deep inside handlers and message boxes: every nested loop returns, and the
   // runtime unwinds the handlers above them.
   opening_.clear();
-  for (QEventLoop* loop : loops_) loop->quit();
-  for (MessageBox* box : boxes_) box->hide();
+  for (Box& box : boxes_) {
+    if (box.loop != nullptr) box.loop->quit();
+    box.widget->hide();
+  }
   for (auto& [form, w] : windows_) w->hide();
   if (options_.quitApplication) QCoreApplication::exit(0);
 }
@@ -427,40 +407,23 @@ void Game::programEnded() {
 // Input
 
 void Game::pressed(core::Form& form, QPoint twips, Qt::MouseButton button) {
-  live_.pressed(form, twips.x(), twips.y(), toRuntime(button));
+  host_.pressed(form, twips.x(), twips.y(), toRuntime(button));
 }
 
 void Game::released(core::Form& form, QPoint twips, Qt::MouseButton button) {
-  live_.released(form, twips.x(), twips.y(), toRuntime(button));
+  host_.released(form, twips.x(), twips.y(), toRuntime(button));
 }
 
-void Game::moved(core::Form& form, QPoint twips) { live_.moved(form, twips.x(), twips.y()); }
+void Game::moved(core::Form& form, QPoint twips) { host_.moved(form, twips.x(), twips.y()); }
 
-void Game::keyed(core::Control& button, bool enter) { live_.keyed(button, enter); }
+void Game::keyed(core::Control& button, bool enter) { host_.keyed(button, enter); }
 
 void Game::typed(core::Control& textBox, const std::string& text) {
-  if (live_.typed(textBox, text)) return;
+  if (host_.typed(textBox, text)) return;
   // Refused: the box shows what the runtime holds.
   if (FormWindow* w = window(textBox.form().name())) w->syncControl(textBox.name());
 }
 
-void Game::closeBox(core::Form& form) { live_.closeRequested(form); }
-
-// ---------------------------------------------------------------------------------------------
-// Transcript
-
-void Game::write(const std::string& text) {
-  if (options_.transcript == nullptr) return;
-  *options_.transcript << logical_ / 1000 << ' ' << text << '\n';
-  options_.transcript->flush();
-}
-
-void Game::trace(const core::TraceEvent& e) {
-  // A box that a tick opens stops a replayed wait: the logs wait up to it on a line of their own.
-  if (e.type == core::TraceEvent::Type::MsgBox) live_.messageBoxTraced();
-  if (options_.transcript == nullptr) return;
-  *options_.transcript << logical_ / 1000 << ' ' << replay::traceText(e) << '\n';
-  options_.transcript->flush();
-}
+void Game::closeBox(core::Form& form) { host_.closeRequested(form); }
 
 }  // namespace view

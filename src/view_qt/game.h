@@ -1,5 +1,5 @@
-// The game in real windows: the Qt host of the runtime. It mirrors the forms into windows,
-// turns the player's input into runtime input, runs message boxes and drives the real clock.
+// The game in real windows: the Qt view of the live host. It mirrors the forms into windows, hands
+// the player's input to the host, shows message boxes and drives the real clock.
 #pragma once
 
 #include <QObject>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/runtime.h"
-#include "replay/live_input.h"
+#include "replay/live_host.h"
 #include "replay/recorder.h"
 #include "replay/replay.h"
 #include "view_qt/form_window.h"
@@ -42,9 +42,11 @@ struct GameOptions {
   bool quitApplication = false;
   // Told of every message box once it is on screen (tests answer through it).
   std::function<void(MessageBox&)> messageBoxShown;
+  // The log could not be written: told once, and the game plays on.
+  std::function<void()> logFailed;
 };
 
-class Game final : public QObject, public core::Host, public FormInput {
+class Game final : public QObject, public replay::LiveView, public FormInput {
  public:
   explicit Game(GameOptions options = {});
   ~Game() override;
@@ -57,11 +59,13 @@ class Game final : public QObject, public core::Host, public FormInput {
   // timers counted on from the real clock. Throws replay::ScriptError for a line that does not
   // apply: check the log first.
   void resume(std::istream& log, const std::string& firstForm = "Form1");
-  core::Runtime& runtime() { return *runtime_; }
+  core::Runtime& runtime() { return host_.runtime(); }
+  // The program has ended for good, not put away by closing its window.
+  bool finished() const { return host_.finished(); }
   // The window of a form, once the form has been shown.
   FormWindow* window(const std::string& form) const;
-  // The open message boxes, innermost last.
-  const std::vector<MessageBox*>& messageBoxes() const { return boxes_; }
+  // The open message boxes on screen, innermost last.
+  std::vector<MessageBox*> messageBoxes() const;
   // The window a message box opened now belongs to: the front-most window the player plays in,
   // or the box that is open already.
   QWidget* owner() const;
@@ -71,16 +75,19 @@ class Game final : public QObject, public core::Host, public FormInput {
   // The game's clock: microseconds of play, a continued game's earlier play included.
   core::Micros clock() const;
 
-  // core::Host
-  core::Micros now() const override { return logical_; }
+  // replay::LiveView
   void wakeAt(std::optional<core::Micros> when) override;
-  core::MsgBoxResult runMessageBox(const std::string& text) override;
   void formShown(core::Form& form) override;
   void formRaised(core::Form& form) override;
   void formUnloaded(core::Form& form) override;
   void controlChanged(core::Form& form, const std::string& control) override;
-  void programEnded() override;
   void workDone() override;
+  void boxOpened(replay::LiveBox& box) override;
+  void boxAnswered(replay::LiveBox& box) override;
+  void boxClosed(replay::LiveBox& box) override;
+  void programEnded() override;
+  bool waitForInput() override;
+  void wentLive() override;
 
   // FormInput
   void pressed(core::Form& form, QPoint twips, Qt::MouseButton button) override;
@@ -91,11 +98,14 @@ class Game final : public QObject, public core::Host, public FormInput {
   void closeBox(core::Form& form) override;
 
  private:
-  void goLive();
+  struct Box {
+    replay::LiveBox* live;
+    std::unique_ptr<MessageBox> widget;
+    QEventLoop* loop = nullptr;
+  };
+
   void showBox(MessageBox& box);
   void armWake();
-  void write(const std::string& text);
-  void trace(const core::TraceEvent& event);
   FormWindow& ensureWindow(core::Form& form);
   void toFront(core::Form& form);
   void openWindows();
@@ -106,18 +116,13 @@ class Game final : public QObject, public core::Host, public FormInput {
   void checkBroughtForward();
 
   GameOptions options_;
-  std::unique_ptr<core::Runtime> runtime_;
-  core::Micros logical_ = 0;
-  replay::LiveInput live_;
-  std::unique_ptr<replay::Recorder> recorder_;
-  std::unique_ptr<replay::Recorder> log_;
+  replay::LiveHost host_;
   std::map<core::Form*, std::unique_ptr<FormWindow>> windows_;
   std::vector<core::Form*> stacking_;  // visible forms, the front-most last
   // Forms the running handler has shown whose windows the player will play in: they open once
   // it is done, after the state window.
   std::vector<core::Form*> opening_;
-  std::vector<MessageBox*> boxes_;
-  std::vector<QEventLoop*> loops_;
+  std::vector<Box> boxes_;  // innermost last
   QTimer wakeTimer_;
   // A window brought forward that should have the focus by the time this fires.
   QTimer forwardCheck_;

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -81,6 +83,13 @@ int play(int& argc, char** argv, const std::string& recordPath, bool continueGam
   }
   if (log) {
     options.log = &log->stream();
+    // Said once; the log keeps what it holds, marked as cut there, and the game plays on.
+    options.logFailed = [&log] {
+      std::cerr << "dokasuka2: the game's log " << log->path().string()
+                << " cannot be written any more (" << std::strerror(errno)
+                << "); the game goes on, but what follows is not kept for continuing\n";
+      log->markCut();
+    };
   } else {
     std::cerr << "dokasuka2: this game is not kept for continuing: " << error << '\n';
   }
@@ -104,7 +113,6 @@ int play(int& argc, char** argv, const std::string& recordPath, bool continueGam
     game.start(core::kFirstForm);
   }
   if (!game.runtime().ended()) QApplication::exec();
-  if (log && game.runtime().ended()) log->finish();
   return 0;
 }
 
