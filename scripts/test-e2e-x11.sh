@@ -245,11 +245,12 @@ wait "$game" || true
 
 echo "== a stopped process, continued: the final battle"
 # The walkthrough up to the final battle's first attack, as the log of a game broken off there.
+header=$(head -n 1 "$log")
 rm -rf "$out/data"
 mkdir -p "$out/data/dokasuka2"
 battle=$out/data/dokasuka2/game-20260101T000000Z-1.txt
 {
-  head -n 1 "$log"
+  echo "$header"
   sed -n '1,/^click Form28.Command1/p' scripts/walkthrough.txt | sed '$d'
 } >"$battle"
 read -r bx by < <("$bin" --replay <(cat "$battle"; echo "dump Form28") |

@@ -21,6 +21,7 @@ import re
 import subprocess
 import sys
 import threading
+import time
 from pathlib import Path
 
 from selenium import webdriver
@@ -258,20 +259,31 @@ def check_continue(driver, url, binary, session, failures):
         failures.append("the continued session does not do what the whole one did:\n"
                         f"--- continued\n{page.transcript()}--- whole\n{session}")
 
+    # Closing the window played in ends the program but only puts the game away, as on the
+    # desktop: its log says so, and a reload offers it again, as it was before the close.
     front = page.state()["windows"][0]["form"]   # the battle that the box began
-    page.window(front).find_element(By.CSS_SELECTOR, ".closebox").click()  # the end
+    before_close = page.state()
+    page.window(front).find_element(By.CSS_SELECTOR, ".closebox").click()
     page.wait_for("document.querySelector('.ended-note') || null")
     log = page.kept_log()
     native = native_replay(binary, log)
     if page.transcript() != native or not page.transcript().endswith(" end\n"):
         failures.append("the continued game's transcript differs from the native replay of its log:"
                         f"\n--- page\n{page.transcript()}--- native\n{native}--- log\n{log}")
-    if not log.endswith("\n# finished\n"):
-        failures.append(f"the log of a game that ended is not marked finished:\n{log}")
+    if not log.endswith(f"\nclose {front}\n# put away: the window was closed, the game goes on "
+                        "from before\n"):
+        failures.append(f"the log of a game whose window was closed is not marked put away:\n{log}")
     page = Page(driver, url)
-    if page.offered() != first:
-        failures.append("once the continued game has ended, the reload does not offer the one "
-                        f"before it, left unfinished:\n{page.offered()}")
+    if not page.offers_to_continue() or page.offered() != log:
+        failures.append("a game put away by closing its window is not the one offered")
+    driver.find_element(By.ID, "continue").click()
+    page.wait_for("window.dokasuka && window.dokasuka.live")
+    after = page.state()
+    for state in (before_close, after):
+        state["windows"].sort(key=lambda w: w["form"])
+    if after != before_close:
+        failures.append("the game put away does not come back as it was before the close:\n"
+                        f"{before_close}\n{after}")
     return ms, log
 
 
@@ -366,9 +378,11 @@ def check_timers(page, binary, source, failures):
     lines = (source / "scripts/walkthrough.txt").read_text(encoding="utf-8").splitlines()
     end = next(i for i, l in enumerate(lines) if l.startswith("# --- A meal at the restaurant"))
     page.driver.set_script_timeout(120)
+    drive = (Path(__file__).parent / "live_driver.js").read_text(encoding="utf-8")
     page.driver.execute_async_script(
         "const done = arguments[arguments.length - 1];"
-        "window.dokasuka.demo(arguments[0], 0).then(() => window.dokasuka.settled()).then(done);",
+        f"const drive = {drive};"
+        "drive(arguments[0], window.dokasuka, 0).then(() => window.dokasuka.settled()).then(done);",
         "\n".join(lines[:end]) + "\n")
     transcript = page.transcript()
     script = page.input_script()
@@ -454,6 +468,69 @@ def check_english(driver, url, binary, failures):
     return len(moments)
 
 
+def check_freeze(driver, url, binary, source, failures):
+    """The final battle continued from a kept log, the page frozen for two seconds through the
+    browser's page lifecycle (as a phone freezes a tab in the background) while the number runs:
+    the log the page kept replays natively to what the page showed."""
+    lines = (source / "scripts/walkthrough.txt").read_text(encoding="utf-8").splitlines()
+    first_attack = lines.index("click Form28.Command1")
+    # A tab of its own: once frozen, Chromium keeps a tab from drawing frames after it thaws.
+    first_tab = driver.current_window_handle
+    driver.get("about:blank")  # its game lets go of the kept log
+    driver.switch_to.new_window("tab")
+    page = Page(driver, url)
+    header = page.input_script().splitlines()[0]
+    page.keep_log(header + "\n" + "\n".join(lines[:first_attack]) + "\n")
+    page = Page(driver, url + "?continue=1", first="Form28")
+    page.wait_for("window.dokasuka.live || null")
+    drive = (Path(__file__).parent / "live_driver.js").read_text(encoding="utf-8")
+    play = ("const done = arguments[arguments.length - 1];"
+            f"const drive = {drive};"
+            "drive(arguments[0], window.dokasuka, 0).then(() => window.dokasuka.settled()).then(done);")
+    for _ in range(2):
+        page.driver.execute_async_script(play, "click Form28.Command1\n")
+        time.sleep(0.3)
+        driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
+        time.sleep(2)
+        driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+        time.sleep(0.3)
+        page.driver.execute_async_script(play, "click Form28.Command1\n")
+        # The boxes that tell the blow, each answered as it opens.
+        while page.driver.execute_script("return window.dokasuka.boxes()") > 0:
+            page.driver.execute_async_script(play, "ok\n")
+            time.sleep(0.1)
+    log = page.kept_log()
+    native = native_replay(binary, page.input_script())
+    if "\nlapse " not in log:
+        failures.append(f"the log of the frozen page has no lapse:\n{log[-600:]}")
+    if page.transcript() != native:
+        failures.append("after a freeze, the page's transcript differs from the native replay of "
+                        f"its log:\n--- page\n{page.transcript()[-1500:]}--- native\n{native[-1500:]}")
+    driver.close()
+    driver.switch_to.window(first_tab)
+    return log.count("\nlapse ")
+
+
+def check_demo(driver, url, source, failures):
+    """The page's demo plays the walkthrough on the game's side through the replay's own
+    executor, only paced for watching: what it has played after a few seconds is the start of
+    the walkthrough's golden transcript, dumps and all."""
+    golden = (source / "tests/golden/walkthrough.transcript").read_text(encoding="utf-8")
+    driver.get(url + "?demo=1&pace=20")
+    WebDriverWait(driver, 30).until(
+        lambda d: d.execute_script("return window.dokasuka && window.dokasuka.ready"))
+    time.sleep(6)
+    shown = driver.execute_script("return window.dokasuka.transcript()")
+    lines = shown.splitlines(keepends=True)
+    if len(lines) < 20:
+        failures.append(f"the demo played too little in six seconds:\n{shown}")
+    elif not golden.startswith("".join(lines)):
+        failures.append(f"the demo's transcript is not the walkthrough's:\n{shown}")
+    if driver.execute_script("return window.dokasuka.inputScript()").strip():
+        failures.append("the demo's game was recorded as the player's")
+    return len(lines)
+
+
 def check_walkthrough(page, source, failures):
     """The bundled walkthrough replayed inside the page gives its golden transcript."""
     script = (source / "scripts/walkthrough.txt").read_text(encoding="utf-8")
@@ -490,6 +567,10 @@ def main():
         lines = log.splitlines(keepends=True)
         good = "".join(lines[:lines.index("ok\n") + 1])  # the second message box open
         check_bad_logs(driver, url, good, failures)
+        lapses = check_freeze(driver, url, binary, source, failures)
+        print(f"frozen page: {lapses} lapses in its log")
+        demo_lines = check_demo(driver, url, source, failures)
+        print(f"demo: {demo_lines} transcript lines of the walkthrough played on the page")
         page = Page(driver, url)
         transcript = check_timers(page, binary, source, failures)
         print(f"timers: {len(transcript.splitlines())} transcript lines compared")

@@ -3,16 +3,20 @@
 // end) and waits for the player's input inside its own loop; the page hands it input through the
 // typed calls below (`press`, `type`, `answer`, …) and asks it things (`checkLog`, `replay`, …).
 //
-// Today the input goes over as one line each, in the words web_host.cpp reads:
-//   press FORM X Y BUTTON | release FORM X Y BUTTON | move FORM X Y | key FORM.CONTROL enter|space
-//   type FORM.CONTROL TEXT… | close FORM | ok | closebox
-// (coordinates in client twips of the form), queued until the host, waiting in `nextInput`,
-// takes them.
+// Each input is queued as its fields (coordinates in client twips of the form) until the host,
+// waiting in `nextInput`, takes it: `takeInput` tells its kind by number, and the host reads the
+// fields it needs through `inputText` and `inputNumber` (web_host.cpp has the same numbers).
+
+const KIND = { press: 1, release: 2, move: 3, key: 4, type: 5, close: 6, answer: 7 };
+const TEXT_FIELDS = ['form', 'control', 'text'];
+const NUMBER_FIELDS = ['x', 'y', 'button', 'enter', 'ok'];
+const BUTTONS = { left: 1, right: 2, middle: 3 };
 
 export class Bridge {
   constructor() {
     this.module = null;
     this.queue = [];
+    this.current = null; // the input the host is taking
     this.waiter = null; // {resolve, timer}
     this.settledWaiters = [];
     this.origin = performance.now();
@@ -30,7 +34,12 @@ export class Bridge {
       clockMs: () => performance.now() - bridge.origin,
       // `wakeInMs`: when the next timer is due, or -1 when none is.
       nextInput: (wakeInMs) => bridge.nextInput(wakeInMs),
-      takeInput: () => bridge.queue.shift() || '',
+      takeInput: () => {
+        bridge.current = bridge.queue.shift() || { kind: 'none' };
+        return KIND[bridge.current.kind] || 0;
+      },
+      inputText: (which) => String(bridge.current[TEXT_FIELDS[which]] ?? ''),
+      inputNumber: (which) => Number(bridge.current[NUMBER_FIELDS[which]] ?? 0) | 0,
       formShown: (form) => view.formShown(form),
       formRaised: (name) => view.formRaised(name),
       formUnloaded: (name) => view.formUnloaded(name),
@@ -71,6 +80,19 @@ export class Bridge {
     return played;
   }
 
+  // The walkthrough (`script`) for someone to watch, on the game's side: played exactly as its
+  // replay plays it, `pace` ms on each input, then the game goes on live. Kept nowhere.
+  demo(script, pace = 350) {
+    this.begin();
+    const m = this.module;
+    const size = m.lengthBytesUTF8(script) + 1;
+    const text = m._malloc(size);
+    m.stringToUTF8(script, text, size);
+    const played = m.ccall('dk_demo', null, ['number', 'number'], [text, pace], { async: true });
+    played.finally(() => m._free(text));
+    return played;
+  }
+
   begin() {
     this.origin = performance.now();
     this.running = true;
@@ -79,34 +101,34 @@ export class Bridge {
   // ---- The player's input.
 
   press(form, x, y, button) {
-    this.push(`press ${form} ${x} ${y} ${button}`);
+    this.push({ kind: 'press', form, x, y, button: BUTTONS[button] || 0 });
   }
   release(form, x, y, button) {
-    this.push(`release ${form} ${x} ${y} ${button}`);
+    this.push({ kind: 'release', form, x, y, button: BUTTONS[button] || 0 });
   }
   move(form, x, y) {
-    this.push(`move ${form} ${x} ${y}`);
+    this.push({ kind: 'move', form, x, y });
   }
   // Enter (`enter` true) or Space on a control that has the focus.
   key(form, control, enter) {
-    this.push(`key ${form}.${control} ${enter ? 'enter' : 'space'}`);
+    this.push({ kind: 'key', form, control, enter: enter ? 1 : 0 });
   }
   // The whole text of a text box, as the player left it.
   type(form, control, text) {
-    this.push(`type ${form}.${control} ${text}`);
+    this.push({ kind: 'type', form, control, text });
   }
   // The close box of a form's window.
   close(form) {
-    this.push(`close ${form}`);
+    this.push({ kind: 'close', form });
   }
   // The message box on top: OK (`ok` true) or its close box.
   answer(ok) {
-    this.push(ok ? 'ok' : 'closebox');
+    this.push({ kind: 'answer', ok: ok ? 1 : 0 });
   }
 
-  push(line) {
+  push(input) {
     if (!this.running || this.ended) return;
-    this.queue.push(line);
+    this.queue.push(input);
     if (this.waiter) {
       const w = this.waiter;
       this.waiter = null;

@@ -12,7 +12,6 @@ import { Windows, drawn } from './windows.js';
 import { Stage } from './stage.js';
 import { KeptLog, holdLog, pageStorage } from './kept-log.js';
 import { Panel } from './panel.js';
-import { demo } from './demo.js';
 import { chooseLanguage, say, shown, translatePage } from './language.js';
 import { picturePath } from './pictures.js';
 
@@ -150,9 +149,11 @@ const api = {
   // The kept games: their numbers oldest first, the one offered, the one this tab keeps.
   kept: () => (kept ? { games: kept.games(), offered: kept.offered, current: kept.current } : null),
   keptLog: (id) => (kept ? kept.read(id) : null),
-  demo: (script, pace) => demo(script, { game, windows, boxOpened: hooks.boxOpened }, pace),
   // A picture's file in the language the page is shown in.
   picturePath,
+  // For tests that drive the page as a player would.
+  game,
+  windows,
 };
 window.dokasuka = api;
 
@@ -194,9 +195,13 @@ async function start() {
     const started = performance.now();
     played = game.continueGame(script);
     api.continueMs = performance.now() - started;
-  } else {
+  } else if (params.get('demo')) {
     // The demo plays a game of its own, which is not the player's to continue.
-    if (keeping && !params.get('demo')) kept.begin();
+    const response = await fetch('walkthrough.txt');
+    const pace = params.get('pace');
+    played = game.demo(await response.text(), pace === null ? undefined : Number(pace));
+  } else {
+    if (keeping) kept.begin();
     played = game.play();
   }
   // A plain start shows the title first; checking the last game's log (a dry run of it) and
@@ -208,10 +213,6 @@ async function start() {
   }
   api.lookedMs = performance.now();
   api.looked = true;
-  if (params.get('demo')) {
-    const response = await fetch('walkthrough.txt');
-    api.demo(await response.text()).catch((e) => console.error('demo stopped:', e));
-  }
   await played;
 }
 

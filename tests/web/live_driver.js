@@ -1,19 +1,19 @@
-// The walkthrough in real time: its input goes through the same calls as the player's, its waits
-// are real time, and a wait ends early where a message box opens, as a replayed one does.
-
-import { TWIPS_PER_PIXEL } from './look.js';
-
-function words(line) {
-  const out = [];
-  const re = /"((?:[^"\\]|\\.)*)"|(\S+)/g;
-  let m;
-  while ((m = re.exec(line))) out.push(m[1] !== undefined ? m[1].replace(/\\(.)/g, '$1') : m[2]);
-  return out;
-}
-
-// `game`: the Bridge; `windows`: the page's windows; `boxOpened`: a list of listeners to each
-// box opened. `pace`: time to watch each step of the player's that takes none on the clock.
-export async function demo(script, { game, windows, boxOpened }, pace = 350) {
+// A player who plays a script in real time on the page: its input goes through the same calls as
+// a real player's (press, release, move, key, type, close, answer), its waits are real time, and
+// a wait ends early where a message box opens, as a replayed one does. The page's own demo runs
+// on the game's side instead; this is the tests' live input. A function expression:
+//   (script, dokasuka, pace) => Promise
+(async (script, dokasuka, pace) => {
+  const game = dokasuka.game;
+  const windows = dokasuka.windows;
+  const boxOpened = dokasuka.hooks.boxOpened;
+  const words = (line) => {
+    const out = [];
+    const re = /"((?:[^"\\]|\\.)*)"|(\S+)/g;
+    let m;
+    while ((m = re.exec(line))) out.push(m[1] !== undefined ? m[1].replace(/\\(.)/g, '$1') : m[2]);
+    return out;
+  };
   const sleep = (ms, boxCuts) =>
     new Promise((resolve) => {
       const timer = setTimeout(done, ms);
@@ -25,6 +25,7 @@ export async function demo(script, { game, windows, boxOpened }, pace = 350) {
       }
       if (boxCuts) boxOpened.push(done);
     });
+  const TWIPS_PER_PIXEL = 15;
   for (const raw of script.split('\n')) {
     const line = raw.trim();
     if (!line || line.startsWith('#') || game.ended) continue;
@@ -35,27 +36,25 @@ export async function demo(script, { game, windows, boxOpened }, pace = 350) {
         await sleep(Number(args[0]), true);
         continue;
       case 'click': {
-        const p = control ? game.reachable(form, control) : [args[1], args[2]];
+        const p = control ? game.reachable(form, control) : [Number(args[1]), Number(args[2])];
         if (p) {
-          game.press(form, ...p, 'left');
-          game.release(form, ...p, 'left');
+          game.press(form, p[0], p[1], 'left');
+          game.release(form, p[0], p[1], 'left');
         }
         break;
       }
       case 'down': {
         const p = game.reachable(form, control);
         if (p) {
-          game.press(form, ...p, args[1] || 'left');
+          game.press(form, p[0], p[1], args[1] || 'left');
           game.release(form, -1000, -1000, args[1] || 'left');
         }
         break;
       }
       case 'move':
-        game.move(form, args[1], args[2]);
+        game.move(form, Number(args[1]), Number(args[2]));
         break;
       case 'path': {
-        // As a replay walks it: the first point, then one pixel a step along each segment,
-        // only the steps that lie on the form.
         const w = windows.all.get(form);
         if (!w) break;
         const p = args.slice(1).map(Number);
@@ -91,4 +90,4 @@ export async function demo(script, { game, windows, boxOpened }, pace = 350) {
     await game.settled();
     if (pace > 0) await sleep(pace, false);
   }
-}
+})
