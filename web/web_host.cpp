@@ -1,4 +1,4 @@
-// The game in a web page: the browser host of the runtime. The page (page/game.js) draws the
+// The game in a web page: the browser host of the runtime. The page (page/*.js) draws the
 // windows and collects the player's input; this side runs the runtime, its clock and its
 // message boxes, exactly as the desktop windows do.
 //
@@ -30,7 +30,7 @@
 #include "replay/script.h"
 
 // ---------------------------------------------------------------------------------------------
-// The page's side, see page/game.js.
+// The page's side, see page/bridge.js.
 
 // clang-format off
 EM_JS(double, page_clock_ms, (), { return Module.page.clockMs(); });

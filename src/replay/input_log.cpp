@@ -185,7 +185,7 @@ void InputLog::finish() {
 void InputLog::markCut() {
   out_.close();
   const std::string name = path_.filename().string();
-  if (endsWith(name, kCutSuffix)) return;
+  if (name.ends_with(kCutSuffix)) return;
   const fs::path cut = path_.parent_path() /
                        (name.substr(0, name.size() - std::string(kLogSuffix).size()) + kCutSuffix);
   std::error_code ec;
@@ -227,7 +227,7 @@ Continuation findContinuation(const fs::path& directory, const Replay::Installer
     }
     found.path = path;
     found.lock = std::move(lock);
-    if (const std::string name = path.filename().string(); endsWith(name, kCutSuffix)) {
+    if (const std::string name = path.filename().string(); name.ends_with(kCutSuffix)) {
       // Written on under its own name again, the game goes on from where its log was cut.
       const fs::path whole =
           path.parent_path() /
