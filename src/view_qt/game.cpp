@@ -120,6 +120,8 @@ Game::Game(GameOptions options)
 }
 
 Game::~Game() {
+  // Windows closing below move the focus: nothing of this game may answer that any more.
+  if (QCoreApplication* app = QCoreApplication::instance()) app->disconnect(this);
   wakeTimer_.stop();
   forwardCheck_.stop();
   if (pressWatch_) QCoreApplication::instance()->removeNativeEventFilter(pressWatch_.get());
