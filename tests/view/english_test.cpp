@@ -252,8 +252,8 @@ std::vector<std::string> scenes() {
 
 struct English : ::testing::Test {
   static Watcher& watched() {
+    // Played once, by the first test of the fixture, which has English on already.
     static Watcher* watcher = [] {
-      InEnglish english;
       auto* w = new Watcher;
       w->designs();
       w->play(sourceFile("scripts/walkthrough.txt"));

@@ -217,6 +217,19 @@ def untimed(transcript):
     return [line.split(" ", 1)[1] for line in transcript.splitlines()]
 
 
+def in_design_pixels(page):
+    """What the page shows, each control's place in the design's pixels (rounded): the page's
+    scale follows the room its panel leaves, which differs from one moment to the next."""
+    scale = page.driver.execute_script("return window.dokasuka.scale()")
+    state = page.state()
+    for w in state["windows"]:
+        for c in w["controls"]:
+            c["place"] = " ".join(
+                str(round(float(v[:-2]) / scale)) if v.endswith("px") else v
+                for v in c["place"].split())
+    return state
+
+
 def check_continue(driver, url, binary, session, failures):
     """The session of check_session broken off by a reload while its second message box is open,
     continued from the log the page keeps, and played on to the end of the program. The game of
@@ -234,7 +247,7 @@ def check_continue(driver, url, binary, session, failures):
     header = page.input_script().splitlines()[0]
     if not header.startswith("# dokasuka2 ") or not header.endswith(" game log"):
         failures.append(f"the log's first line names no version: {header}")
-    before, transcript, log = page.state(), page.transcript(), page.kept_log()
+    before, transcript, log = in_design_pixels(page), page.transcript(), page.kept_log()
     if log != page.input_script():
         failures.append(f"the kept log is not the game's input:\n{log}")
 
@@ -243,7 +256,7 @@ def check_continue(driver, url, binary, session, failures):
         failures.append("a reload does not start at the title with the offer to continue")
     driver.find_element(By.ID, "continue").click()
     page.wait_for("window.dokasuka && window.dokasuka.live")
-    after = page.state()
+    after = in_design_pixels(page)
     # Which window is in front of which is the window system's: a click raises a window.
     for state in (before, after):
         state["windows"].sort(key=lambda w: w["form"])
@@ -262,7 +275,7 @@ def check_continue(driver, url, binary, session, failures):
     # Closing the window played in ends the program but only puts the game away, as on the
     # desktop: its log says so, and a reload offers it again, as it was before the close.
     front = page.state()["windows"][0]["form"]   # the battle that the box began
-    before_close = page.state()
+    before_close = in_design_pixels(page)
     page.window(front).find_element(By.CSS_SELECTOR, ".closebox").click()
     page.wait_for("document.querySelector('.ended-note') || null")
     log = page.kept_log()
@@ -278,7 +291,7 @@ def check_continue(driver, url, binary, session, failures):
         failures.append("a game put away by closing its window is not the one offered")
     driver.find_element(By.ID, "continue").click()
     page.wait_for("window.dokasuka && window.dokasuka.live")
-    after = page.state()
+    after = in_design_pixels(page)
     for state in (before_close, after):
         state["windows"].sort(key=lambda w: w["form"])
     if after != before_close:

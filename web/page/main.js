@@ -21,7 +21,10 @@ translatePage(document);
 const desktop = document.getElementById('desktop');
 const params = new URLSearchParams(location.search);
 // `?scale=N` shows the game at that scale whatever the screen (pictures compared pixel for pixel).
-const stage = new Stage(desktop, window, Number(params.get('scale')) || null);
+// The panel at the bottom of the screen is the page's, not the game's: the game keeps clear of it.
+const panelElement = document.getElementById('panel');
+const stage = new Stage(desktop, window, Number(params.get('scale')) || null, () =>
+  (panelElement && !document.body.classList.contains('shooting') ? panelElement.offsetHeight : 0));
 const game = new Bridge();
 const hooks = { transcript: [], record: [], ended: [], boxOpened: [] };
 const transcriptLines = [];
@@ -53,6 +56,8 @@ const fitSoon = () => {
   refit = requestAnimationFrame(() => windows.fit());
 };
 window.addEventListener('resize', fitSoon);
+// The panel grows and shrinks (a note, the offer to continue, the transcript shown).
+if (window.ResizeObserver && panelElement) new ResizeObserver(fitSoon).observe(panelElement);
 // A long press on a window or its pictures brings up no menu.
 document.getElementById('screen').addEventListener('contextmenu', (e) => e.preventDefault());
 window.addEventListener('orientationchange', fitSoon);
@@ -146,6 +151,8 @@ const api = {
   lookedMs: null,
   continueMs: null,
   state: () => ({ windows: windows.state(), boxes: boxes.texts() }),
+  // CSS pixels per pixel of the game's design: the page fits the game to the screen left free.
+  scale: () => stage.scale,
   // The kept games: their numbers oldest first, the one offered, the one this tab keeps.
   kept: () => (kept ? { games: kept.games(), offered: kept.offered, current: kept.current } : null),
   keptLog: (id) => (kept ? kept.read(id) : null),

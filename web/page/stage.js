@@ -10,10 +10,13 @@ const MARGIN = 4; // CSS pixels kept free around the window being played
 
 export class Stage {
   // `fixedScale`: a scale to keep whatever the screen (for pictures compared pixel for pixel).
-  constructor(el, win, fixedScale = null) {
+  // `covered()`: the CSS pixels at the bottom of the screen that the page's own panel covers,
+  // which the game keeps clear of.
+  constructor(el, win, fixedScale = null, covered = () => 0) {
     this.el = el;
     this.win = win;
     this.fixedScale = fixedScale;
+    this.covered = covered;
     this.scale = fixedScale || 1;
     this.dpr = win.devicePixelRatio || 1;
     this.left = 0; // the view's top left corner on the stage
@@ -30,7 +33,8 @@ export class Stage {
   // covers part of it pans the view, see `reveal`, rather than shrinking the game).
   screen() {
     const root = this.win.document.documentElement;
-    return { width: root.clientWidth || this.win.innerWidth, height: root.clientHeight || this.win.innerHeight };
+    const height = root.clientHeight || this.win.innerHeight;
+    return { width: root.clientWidth || this.win.innerWidth, height: Math.max(1, height - this.covered()) };
   }
 
   // The part of the stage on screen, in logical pixels.
