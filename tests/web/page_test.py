@@ -217,17 +217,23 @@ def untimed(transcript):
     return [line.split(" ", 1)[1] for line in transcript.splitlines()]
 
 
-def in_design_pixels(page):
-    """What the page shows, each control's place in the design's pixels (rounded): the page's
-    scale follows the room its panel leaves, which differs from one moment to the next."""
-    scale = page.driver.execute_script("return window.dokasuka.scale()")
-    state = page.state()
-    for w in state["windows"]:
-        for c in w["controls"]:
-            c["place"] = " ".join(
-                str(round(float(v[:-2]) / scale)) if v.endswith("px") else v
-                for v in c["place"].split())
-    return state
+def same_shown(before, after):
+    """Whether two states of the page show the same: the same windows, controls and boxes, each
+    control within a pixel and a half of the same place. Edges fall on device pixels at the
+    page's scale, which follows the room the panel leaves and so differs from moment to moment."""
+    def places(state):
+        return [[float(v.removesuffix("px")) for v in c["place"].split()]
+                for w in state["windows"] for c in w["controls"]]
+
+    def without_places(state):
+        return {"boxes": state["boxes"],
+                "windows": [{**w, "controls": [{**c, "place": None} for c in w["controls"]]}
+                            for w in state["windows"]]}
+
+    a, b = places(before), places(after)
+    return (without_places(before) == without_places(after) and len(a) == len(b)
+            and all(len(p) == len(q) and all(abs(x - y) <= 1.5 for x, y in zip(p, q))
+                    for p, q in zip(a, b)))
 
 
 def check_continue(driver, url, binary, session, failures):
@@ -247,7 +253,7 @@ def check_continue(driver, url, binary, session, failures):
     header = page.input_script().splitlines()[0]
     if not header.startswith("# dokasuka2 ") or not header.endswith(" game log"):
         failures.append(f"the log's first line names no version: {header}")
-    before, transcript, log = in_design_pixels(page), page.transcript(), page.kept_log()
+    before, transcript, log = page.state(), page.transcript(), page.kept_log()
     if log != page.input_script():
         failures.append(f"the kept log is not the game's input:\n{log}")
 
@@ -256,11 +262,11 @@ def check_continue(driver, url, binary, session, failures):
         failures.append("a reload does not start at the title with the offer to continue")
     driver.find_element(By.ID, "continue").click()
     page.wait_for("window.dokasuka && window.dokasuka.live")
-    after = in_design_pixels(page)
+    after = page.state()
     # Which window is in front of which is the window system's: a click raises a window.
     for state in (before, after):
         state["windows"].sort(key=lambda w: w["form"])
-    if after != before:
+    if not same_shown(before, after):
         failures.append(f"the continued game does not show what was shown:\n{before}\n{after}")
     if page.transcript() != transcript:
         failures.append("the continued game's transcript up to the reload differs:\n"
@@ -275,7 +281,7 @@ def check_continue(driver, url, binary, session, failures):
     # Closing the window played in ends the program but only puts the game away, as on the
     # desktop: its log says so, and a reload offers it again, as it was before the close.
     front = page.state()["windows"][0]["form"]   # the battle that the box began
-    before_close = in_design_pixels(page)
+    before_close = page.state()
     page.window(front).find_element(By.CSS_SELECTOR, ".closebox").click()
     page.wait_for("document.querySelector('.ended-note') || null")
     log = page.kept_log()
@@ -291,10 +297,10 @@ def check_continue(driver, url, binary, session, failures):
         failures.append("a game put away by closing its window is not the one offered")
     driver.find_element(By.ID, "continue").click()
     page.wait_for("window.dokasuka && window.dokasuka.live")
-    after = in_design_pixels(page)
+    after = page.state()
     for state in (before_close, after):
         state["windows"].sort(key=lambda w: w["form"])
-    if after != before_close:
+    if not same_shown(before_close, after):
         failures.append("the game put away does not come back as it was before the close:\n"
                         f"{before_close}\n{after}")
     return ms, log

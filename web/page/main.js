@@ -151,8 +151,6 @@ const api = {
   lookedMs: null,
   continueMs: null,
   state: () => ({ windows: windows.state(), boxes: boxes.texts() }),
-  // CSS pixels per pixel of the game's design: the page fits the game to the screen left free.
-  scale: () => stage.scale,
   // The kept games: their numbers oldest first, the one offered, the one this tab keeps.
   kept: () => (kept ? { games: kept.games(), offered: kept.offered, current: kept.current } : null),
   keptLog: (id) => (kept ? kept.read(id) : null),
