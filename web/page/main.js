@@ -21,10 +21,15 @@ translatePage(document);
 const desktop = document.getElementById('desktop');
 const params = new URLSearchParams(location.search);
 // `?scale=N` shows the game at that scale whatever the screen (pictures compared pixel for pixel).
-// The panel at the bottom of the screen is the page's, not the game's: the game keeps clear of it.
+// The panel at the bottom of the screen is the page's, not the game's: the game keeps clear of it
+// where the panel lies open. On a small screen it folds away behind one button in a corner, and
+// the game takes the whole screen.
 const panelElement = document.getElementById('panel');
+const panelToggle = document.getElementById('panel-toggle');
+const panelFolded = () => panelToggle && getComputedStyle(panelToggle).display !== 'none';
 const stage = new Stage(desktop, window, Number(params.get('scale')) || null, () =>
-  (panelElement && !document.body.classList.contains('shooting') ? panelElement.offsetHeight : 0));
+  (panelElement && !document.body.classList.contains('shooting') && !panelFolded()
+    ? panelElement.offsetHeight : 0));
 const game = new Bridge();
 const hooks = { transcript: [], record: [], ended: [], boxOpened: [] };
 const transcriptLines = [];
