@@ -234,11 +234,8 @@ std::vector<QueueView::Input> liveInputsOf(const std::string& script) {
     } else if (verb == "click") {
       inputs.push_back(QueueView::clickAt(waited, form, std::stoi(w[1]), std::stoi(w[2])));
     } else if (verb == "down") {
-      const std::string b = w.size() > 1 ? w[1] : "left";
-      inputs.push_back(QueueView::down(waited, form, control,
-                                       b == "right"    ? MouseButton::Right
-                                       : b == "middle" ? MouseButton::Middle
-                                                       : MouseButton::Left));
+      inputs.push_back(QueueView::down(
+          waited, form, control, w.size() > 1 ? *replay::buttonNamed(w[1]) : MouseButton::Left));
     } else if (verb == "move") {
       inputs.push_back(QueueView::move(waited, form, std::stoi(w[1]), std::stoi(w[2])));
     } else if (verb == "path") {

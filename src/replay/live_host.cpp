@@ -27,18 +27,6 @@ std::string at(const core::Form& form, int x, int y) {
   return form.name() + " " + std::to_string(x) + " " + std::to_string(y);
 }
 
-const char* buttonWord(core::MouseButton button) {
-  switch (button) {
-    case core::MouseButton::Right:
-      return "right";
-    case core::MouseButton::Middle:
-      return "middle";
-    case core::MouseButton::Left:
-      break;
-  }
-  return "left";
-}
-
 bool handlesMouseMove(const core::Form& form) {
   for (const auto& c : form.controls()) {
     if (form.handles(c->name(), Event::MouseMove)) return true;

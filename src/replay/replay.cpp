@@ -267,10 +267,8 @@ void Executor::click(const Command& cmd) {
 
 void Executor::down(const Command& cmd) {
   const auto& w = cmd.words;
-  const std::string button = w.size() > 1 ? w[1] : "left";
-  const auto which = button == "right"    ? core::MouseButton::Right
-                     : button == "middle" ? core::MouseButton::Middle
-                                          : core::MouseButton::Left;
+  // The parser let through only a button's name, or none for the left one.
+  const auto which = w.size() > 1 ? *buttonNamed(w[1]) : core::MouseButton::Left;
   pointAt(cmd, controlNamed(cmd, w[0]),
           [&](core::Form& f, int x, int y) { return runtime_->mouseDown(f, x, y, which); });
 }

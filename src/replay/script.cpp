@@ -151,7 +151,7 @@ void checkClick(const std::vector<std::string>& words, int line) {
 }
 
 void checkDown(const std::vector<std::string>& words, int line) {
-  if (words.size() == 2 && words[1] != "left" && words[1] != "right" && words[1] != "middle") {
+  if (words.size() == 2 && !buttonNamed(words[1])) {
     fail(line, "the mouse button is left, right or middle");
   }
 }
@@ -278,6 +278,26 @@ std::optional<Command> parseLine(const std::string& text, int line) {
   cmd.words = std::move(words);
   cmd.quoted = std::move(quoted);
   return cmd;
+}
+
+const char* buttonWord(core::MouseButton button) {
+  switch (button) {
+    case core::MouseButton::Right:
+      return "right";
+    case core::MouseButton::Middle:
+      return "middle";
+    case core::MouseButton::Left:
+      break;
+  }
+  return "left";
+}
+
+std::optional<core::MouseButton> buttonNamed(const std::string& word) {
+  for (const auto button :
+       {core::MouseButton::Left, core::MouseButton::Right, core::MouseButton::Middle}) {
+    if (word == buttonWord(button)) return button;
+  }
+  return std::nullopt;
 }
 
 int parseTwips(const std::string& word, int line) {

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace core {
+enum class MouseButton;
+}
+
 namespace replay {
 
 // A script line that cannot be carried out.
@@ -83,6 +87,10 @@ std::string shown(const std::string& word);
 // A name `shot` may use for its pictures: letters, digits, '-', '_' and '.', not starting with a
 // dot, so that the pictures stay in their folder.
 bool isShotName(const std::string& name);
+
+// The mouse buttons as the language names them: "left", "right" and "middle".
+const char* buttonWord(core::MouseButton button);
+std::optional<core::MouseButton> buttonNamed(const std::string& word);
 
 // Parses a whole number of twips; throws ScriptError on anything else.
 int parseTwips(const std::string& word, int line);
