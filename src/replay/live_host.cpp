@@ -120,26 +120,25 @@ void LiveHost::catchUp(Micros upTo) {
   while (!runtime_.ended()) {
     const auto due = runtime_.nextDue();
     if (!due || *due > upTo) break;
-    if (upTo - *due > kLapseThreshold) {
+    const bool stoodStill = upTo - *due > kLapseThreshold;
+    const Micros gap = upTo - logical_;
+    if (stoodStill) {
       // The game stood still: the ticks it missed are dropped, and its recordings say so.
-      const Micros gap = upTo - logical_;
       record("lapse " + Recorder::millis(gap));
       eachRecorder([upTo](Recorder& r) { r.skipTo(upTo); });
-      boxCutAt_.reset();
-      const bool outer = std::exchange(ticking_, true);
-      const core::ScopeExit done([this, outer] { ticking_ = outer; });
-      lapse(runtime_, logical_, gap);
-      break;
-    }
-    if (boxCutAt_ && *due <= *boxCutAt_) {
+    } else if (boxCutAt_ && *due <= *boxCutAt_) {
       // Due together with the tick whose box cut the replay's wait short: the replay runs it
       // only when told that no time passes first.
       eachRecorder([](Recorder& r) { r.line("wait 0"); });
     }
     boxCutAt_.reset();
-    logical_ = std::max(logical_, *due);
     const bool outer = std::exchange(ticking_, true);
     const core::ScopeExit done([this, outer] { ticking_ = outer; });
+    if (stoodStill) {
+      lapse(runtime_, logical_, gap);
+      break;
+    }
+    logical_ = std::max(logical_, *due);
     if (!runtime_.runNextTimer()) break;
   }
 }
