@@ -41,23 +41,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
-check() {  # WHAT EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then echo "ok   $1"; else fail "$1: expected [$2], got [$3]"; fi
-}
-# Polls COMMAND every 50 ms for up to SECONDS; nothing here waits for longer.
-until_true() {  # SECONDS COMMAND...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.05
-  done
-}
+# shellcheck source=scripts/x11-session.sh
+source scripts/x11-session.sh
 abort() {
   echo "FAIL $*"
   [ -f "$out/transcript.txt" ] && sed 's/^/  transcript: /' "$out/transcript.txt"
@@ -65,29 +50,7 @@ abort() {
 }
 
 echo "== start Xvfb $display and $wm"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-until_true 10 xdpyinfo || abort "Xvfb did not start"
-# Openbox as Debian sets it up, without the animation of minimising: pointer positions taken
-# while a window flies to its icon would land anywhere.
-sed 's#<animateIconify>yes</animateIconify>#<animateIconify>no</animateIconify>#' \
-  /etc/xdg/openbox/rc.xml >"$out/openbox-rc.xml"
-start_openbox() {
-  case $wm in
-    openbox) openbox --sm-disable --config-file "$out/openbox-rc.xml" >>"$out/openbox.log" 2>&1 & ;;
-    # Both keep their settings on a session bus of their own.
-    metacity) dbus-run-session metacity --sm-disable >>"$out/openbox.log" 2>&1 & ;;
-    xfwm4) dbus-run-session xfwm4 --compositor=off --sm-client-disable >>"$out/openbox.log" 2>&1 & ;;
-  esac
-  pids+=($!)
-  until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
-}
-# Once in a while openbox cannot open a display that has just answered; a second start works.
-start_openbox || start_openbox || {
-  sed "s/^/  $wm: /" "$out/openbox.log"
-  sed 's/^/  Xvfb: /' "$out/xvfb.log"
-  abort "$wm did not start"
-}
+start_x11 1280x1024 "$wm" "$out"
 
 transcript=$out/transcript.txt
 said() { grep -qF -- "$1" "$transcript"; }

@@ -73,23 +73,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
-check() {  # WHAT EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then echo "ok   $1"; else fail "$1: expected [$2], got [$3]"; fi
-}
-# Polls COMMAND every 50 ms for up to SECONDS; nothing here waits for longer.
-until_true() {  # SECONDS COMMAND...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.05
-  done
-}
+# shellcheck source=scripts/x11-session.sh
+source scripts/x11-session.sh
 abort() {
   echo "FAIL $*"
   [ -n "${game_log:-}" ] && [ -f "$game_log" ] && tail -n 12 "$game_log" | sed 's/^/  log: /'
@@ -98,16 +83,7 @@ abort() {
 }
 
 echo "== start Xvfb $DISPLAY and openbox"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-until_true 10 xdpyinfo || abort "Xvfb did not start"
-start_openbox() {
-  openbox --sm-disable >>"$out/openbox.log" 2>&1 &
-  pids+=($!)
-  until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
-}
-# Once in a while openbox cannot open a display that has just answered; a second start works.
-start_openbox || start_openbox || abort "openbox did not start"
+start_x11 1024x768 openbox "$out"
 
 # The walkthrough up to the final battle's first 攻撃, as the log of a game to continue.
 header="# dokasuka2 $("$bin" --version | cut -d' ' -f2) game log"
