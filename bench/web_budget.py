@@ -5,9 +5,11 @@ site, the precompressed .br copy of each file that has one), the time from loadi
 title window drawn, without and with Chromium's 4x CPU throttling, and the native program's time
 from its start to the title window painted under Xvfb.
 
-Each load is a first visit: the HTTP cache off and the service worker bypassed. Targets: the
-title at most 1.5x the native start unthrottled and at most 1 s throttled, at most 800 KiB
-before the title.
+Each load is a first visit: the browser's cache and everything the site kept (storage, service
+worker, caches) cleared before it. Targets: the title at most 1.5x the native start unthrottled
+and at most 1 s throttled, at most 800 KiB before the title. Where the page's time goes is shown
+too: the moments on the way to the title (the page's own performance marks and the arrival of
+its files), medians.
 
 Usage: web_budget.py SITE_DIR DOKASUKA2 DISPLAY [RUNS]
 """
@@ -30,8 +32,45 @@ TARGET_THROTTLED_MS = 1000
 TARGET_RATIO = 1.5
 
 
+# The moments on the way to the title, in ms since the page began to load (null where there is
+# none): when the page's HTML, the game's WebAssembly and the fonts had arrived, and the page's
+# marks (web/page/main.js, bridge.js).
+MOMENTS = """
+const nav = performance.getEntriesByType('navigation')[0];
+const files = performance.getEntriesByType('resource');
+const arrived = (test) => {
+  const ends = files.filter((e) => test(e.name)).map((e) => e.responseEnd);
+  return ends.length ? Math.max(...ends) : null;
+};
+const mark = (name) => {
+  const m = performance.getEntriesByName('dokasuka:' + name, 'mark')[0];
+  return m ? m.startTime : null;
+};
+return {
+  'HTML arrived': nav.responseEnd,
+  'first paint (the page, not yet the game)':
+    (performance.getEntriesByName('first-paint')[0] || {}).startTime ?? null,
+  'game script arrived': arrived((n) => n.endsWith('/dokasuka.js')),
+  'fonts arrived': arrived((n) => n.includes('/fonts/')),
+  'WebAssembly arrived': arrived((n) => n.endsWith('/dokasuka.wasm')),
+  'game script run, WebAssembly asked for': mark('game-script-run'),
+  'WebAssembly compiled and set up': mark('game-ready'),
+  'modules run': mark('modules-run'),
+  'game handed to the page': mark('game-loaded'),
+  'title window built': mark('first-window-built'),
+  'title window drawn': mark('first-window-drawn'),
+};
+"""
+
+
 class Precompressed(http.server.SimpleHTTPRequestHandler):
-    """Sends FILE.br for FILE to a browser that accepts Brotli, as nginx's brotli_static does."""
+    """Sends FILE.br for FILE to a browser that accepts Brotli, as nginx's brotli_static does,
+    over connections kept open, as static servers keep them."""
+
+    protocol_version = "HTTP/1.1"
+    # Each reply is written in two parts (head, body): without this the second would wait for the
+    # browser to acknowledge the first, tens of milliseconds, on every file.
+    disable_nagle_algorithm = True
 
     def log_message(self, *args):
         pass
@@ -53,9 +92,16 @@ class Precompressed(http.server.SimpleHTTPRequestHandler):
         return f
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that leaves a page drops what it no longer needs: nothing to report.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def serve(site):
     handler = functools.partial(Precompressed, directory=str(site))
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = Server(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -75,25 +121,32 @@ def main():
     server = serve(site)
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
     driver = browser()
-    native, plain, throttled, wire, parts = [], [], [], [], {}
+    driver.set_script_timeout(60)
+    native, plain, throttled, wire, parts, moments = [], [], [], [], {}, {}
     try:
-        driver.execute_cdp_cmd("Network.enable", {})
-        driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+        origin = url.rsplit("/", 1)[0]
 
         def title(rate):
-            driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
             driver.get("about:blank")
+            # A first visit: nothing cached, nothing kept (a cache turned off instead would also
+            # turn off what the page asks for ahead, its preloads).
+            driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+            driver.execute_cdp_cmd("Storage.clearDataForOrigin",
+                                   {"origin": origin, "storageTypes": "all"})
+            driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
             driver.get(url)
-            deadline = time.monotonic() + 60
-            while time.monotonic() < deadline:
-                ms = driver.execute_script(
-                    "return window.dokasuka ? window.dokasuka.firstWindowMs : null")
-                if ms is not None:
-                    driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
-                    return ms
-                time.sleep(0.01)
-            raise SystemExit("the page did not draw its title in a minute")
+            # Waited for inside the page, so that asking does not take the page's time.
+            ms = driver.execute_async_script(
+                "const done = arguments[0];"
+                "const look = () => (window.dokasuka && window.dokasuka.firstWindowMs !== null"
+                "  ? done(window.dokasuka.firstWindowMs) : setTimeout(look, 50));"
+                "look();")
+            driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
+            if ms is None:
+                raise SystemExit("the page did not draw its title in a minute")
+            for name, at in driver.execute_script(MOMENTS).items():
+                moments.setdefault((rate, name), []).append(at)
+            return ms
 
         with tempfile.TemporaryDirectory() as logs:
             native_start(binary, display, logs)  # the first start warms the disk cache for both
@@ -134,6 +187,15 @@ def main():
     print(f"  {'page, load to title, 4x throttled':34s} {med(throttled):9.1f} ms   "
           f"{med(throttled) / med(native):6.2f}x native, "
           f"{med(throttled) / TARGET_THROTTLED_MS:.2f}x the {TARGET_THROTTLED_MS} ms target")
+    print("  where the page's time goes (ms since the page began to load; medians):")
+    print(f"    {'':40s} {'plain':>8s} {'4x':>8s}")
+    names = [name for rate, name in moments if rate == 1]
+    for name in sorted(names, key=lambda n: med([v for v in moments[(1, n)] if v is not None] or [0])):
+        cells = []
+        for rate in (1, 4):
+            seen = [v for v in moments.get((rate, name), []) if v is not None]
+            cells.append(f"{med(seen):8.1f}" if seen else f"{'-':>8s}")
+        print(f"    {name:40s} {' '.join(cells)}")
 
 
 if __name__ == "__main__":
