@@ -6,7 +6,9 @@
   version for the browsers that have the last one);
 - puts a Brotli (.br) and a gzip (.gz) copy beside every file that compresses, for servers that
   send them as they are (nginx's brotli_static and gzip_static, for example); a copy that is no
-  smaller than its file is not kept.
+  smaller than its file is not kept;
+- checks that the page asks at once for every module it imports (index.html's modulepreload
+  links), so that no import waits for the module that names it to arrive first.
 
 The whole fonts are left out of the list: the service worker keeps them once a page needs them.
 
@@ -15,6 +17,7 @@ Usage: offline.py SITE_DIR SW_SOURCE
 import gzip
 import hashlib
 import json
+import re
 import sys
 from pathlib import Path
 
@@ -68,8 +71,28 @@ def precompress(path):
             copy.unlink()
 
 
+def unpreloaded_modules(site):
+    """The modules that the page's module scripts import, directly or not, without a
+    modulepreload link in index.html."""
+    page = (site / "index.html").read_text(encoding="utf-8")
+    preloaded = set(re.findall(r'<link rel="modulepreload" href="([^"]+)"', page))
+    todo = re.findall(r'<script type="module" src="([^"]+)"', page)
+    seen = set()
+    while todo:
+        name = todo.pop()
+        if name in seen:
+            continue
+        seen.add(name)
+        text = (site / name).read_text(encoding="utf-8")
+        todo += re.findall(r"^import\b[^;]*?from '\./([^']+)'", text, re.MULTILINE | re.DOTALL)
+    return sorted(seen - preloaded)
+
+
 def main():
     site, source = Path(sys.argv[1]), Path(sys.argv[2])
+    missing = unpreloaded_modules(site)
+    if missing:
+        raise SystemExit("offline.py: index.html has no modulepreload link for " + ", ".join(missing))
     files = kept_files(site)
     worker = source.read_text(encoding="utf-8")
     build = build_name(site, files, worker)

@@ -24,7 +24,8 @@ export class Bridge {
     this.ended = false;
   }
 
-  // Loads the WebAssembly side (dokasuka.js, a classic script before the modules). `view` gets
+  // Loads the WebAssembly side (dokasuka.js, an async script in the page's head, which begins
+  // loading it as soon as it runs: web/start_early.js). `view` gets
   // formShown(design), formRaised(name), formUnloaded(name), controlChanged(state),
   // boxOpened(text), boxClosed(), ended(), transcript(line), record(line), live(),
   // continueFailed(why).
@@ -56,7 +57,18 @@ export class Bridge {
       live: () => view.live(),
       continueFailed: (why) => view.continueFailed(why),
     };
-    this.module = await window.createDokasuka({ page });
+    if (!window.createDokasuka) {
+      const script = document.getElementById('game-script');
+      await new Promise((resolve, reject) => {
+        script.addEventListener('load', resolve);
+        script.addEventListener('error', () => reject(new Error('dokasuka.js did not load')));
+      });
+    }
+    const loading = window.dokasukaLoading || window.createDokasuka({ page: {} });
+    window.dokasukaLoading = null;
+    this.module = await loading;
+    Object.assign(this.module.page, page);
+    performance.mark('dokasuka:game-loaded');
   }
 
   // ---- The game itself: both run until the program ends.

@@ -15,6 +15,11 @@ import { Panel } from './panel.js';
 import { chooseLanguage, say, shown, translatePage } from './language.js';
 import { picturePath } from './pictures.js';
 
+// The moments on the way to the title, for the benchmark (bench/web_budget.py): the page's
+// modules run, the game handed to the page (bridge.js), the title window built, the title window
+// drawn (and, from web/start_early.js, the game's script run and its WebAssembly ready).
+performance.mark('dokasuka:modules-run');
+
 const english = chooseLanguage(location.search, pageStorage(window));
 translatePage(document);
 
@@ -42,8 +47,12 @@ const firstWindowDrawn = new Promise((resolve) => (firstDrawn = resolve));
 
 const windows = new Windows(stage, game, (w) => {
   if (api.firstWindowMs !== null) return;
+  if (!performance.getEntriesByName('dokasuka:first-window-built').length) {
+    performance.mark('dokasuka:first-window-built');
+  }
   drawn(w).then((ms) => {
     if (api.firstWindowMs !== null) return;
+    performance.mark('dokasuka:first-window-drawn');
     api.firstWindowMs = ms;
     firstDrawn();
   });
