@@ -115,35 +115,51 @@ def native_start(binary, display, logs):
     return (shown - start) / 1e6
 
 
+# The browser's own floor: a page with one line of text and nothing else, drawn (the same two
+# frames as the title's moment in web/page/windows.js).
+BARE_PAGE = ("<!doctype html><title>bare</title><div>bare</div>"
+             "<script>requestAnimationFrame(() => requestAnimationFrame(() =>"
+             " window.drawnMs = performance.now()));</script>")
+TITLE_DRAWN = "window.dokasuka ? window.dokasuka.firstWindowMs : null"
+BARE_DRAWN = "window.drawnMs ?? null"
+
+
 def main():
     site, binary, display = Path(sys.argv[1]), sys.argv[2], sys.argv[3]
     runs = int(sys.argv[4]) if len(sys.argv) > 4 else 7
-    server = serve(site)
-    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    bare_dir = tempfile.TemporaryDirectory()
+    (Path(bare_dir.name) / "index.html").write_text(BARE_PAGE)
+    servers = [serve(site), serve(Path(bare_dir.name))]
+    url, bare_url = (f"http://127.0.0.1:{s.server_address[1]}/index.html" for s in servers)
     driver = browser()
     driver.set_script_timeout(60)
     native, plain, throttled, wire, parts, moments = [], [], [], [], {}, {}
+    bare = {1: [], 4: []}
     try:
-        origin = url.rsplit("/", 1)[0]
-
-        def title(rate):
+        def load(address, drawn, rate):
             driver.get("about:blank")
             # A first visit: nothing cached, nothing kept (a cache turned off instead would also
-            # turn off what the page asks for ahead, its preloads).
+            # turn off what the page asks for ahead, its preloads). The browser is given a moment
+            # to finish clearing, which a real first visit does not wait for.
             driver.execute_cdp_cmd("Network.clearBrowserCache", {})
             driver.execute_cdp_cmd("Storage.clearDataForOrigin",
-                                   {"origin": origin, "storageTypes": "all"})
+                                   {"origin": address.rsplit("/", 1)[0], "storageTypes": "all"})
+            time.sleep(0.5)
             driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
-            driver.get(url)
+            driver.get(address)
             # Waited for inside the page, so that asking does not take the page's time.
             ms = driver.execute_async_script(
                 "const done = arguments[0];"
-                "const look = () => (window.dokasuka && window.dokasuka.firstWindowMs !== null"
-                "  ? done(window.dokasuka.firstWindowMs) : setTimeout(look, 50));"
+                f"const look = () => {{ const ms = {drawn};"
+                "  if (ms !== null) done(ms); else setTimeout(look, 50); };"
                 "look();")
             driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
             if ms is None:
-                raise SystemExit("the page did not draw its title in a minute")
+                raise SystemExit(f"{address} was not drawn in a minute")
+            return ms
+
+        def title(rate):
+            ms = load(url, TITLE_DRAWN, rate)
             for name, at in driver.execute_script(MOMENTS).items():
                 moments.setdefault((rate, name), []).append(at)
             return ms
@@ -169,9 +185,13 @@ def main():
                             "fonts" if "/fonts/" in name else kind)
                     parts.setdefault(kind, {})[name] = n
                 throttled.append(title(4))
+                for rate in (1, 4):
+                    bare[rate].append(load(bare_url, BARE_DRAWN, rate))
     finally:
         driver.quit()
-        server.shutdown()
+        for server in servers:
+            server.shutdown()
+        bare_dir.cleanup()
 
     med = statistics.median
     print(f"budget for a phone: runs: {runs} each, round-robin, medians; first visits "
@@ -187,6 +207,9 @@ def main():
     print(f"  {'page, load to title, 4x throttled':34s} {med(throttled):9.1f} ms   "
           f"{med(throttled) / med(native):6.2f}x native, "
           f"{med(throttled) / TARGET_THROTTLED_MS:.2f}x the {TARGET_THROTTLED_MS} ms target")
+    print(f"  {'a bare page drawn (the floor)':34s} {med(bare[1]):9.1f} ms   "
+          f"{med(bare[1]) / med(native):6.2f}x native")
+    print(f"  {'a bare page drawn, 4x throttled':34s} {med(bare[4]):9.1f} ms")
     print("  where the page's time goes (ms since the page began to load; medians):")
     print(f"    {'':40s} {'plain':>8s} {'4x':>8s}")
     names = [name for rate, name in moments if rate == 1]
