@@ -14,6 +14,7 @@
 
 #include "core/screen.h"
 #include "view_qt/translation.h"
+#include "view_qt/x11_requests.h"
 
 namespace view {
 
@@ -43,37 +44,53 @@ constexpr int kForwardCheckMs = 300;
 // blocks and that the window manager gives no focus (metacity, while the box is minimised).
 class PressWatch : public QAbstractNativeEventFilter {
  public:
-  explicit PressWatch(std::function<void(std::uint32_t)> pressed) : pressed_(std::move(pressed)) {}
+  // Told the window pressed on and the press's time.
+  explicit PressWatch(std::function<void(std::uint32_t, std::uint32_t)> pressed)
+      : pressed_(std::move(pressed)) {}
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     // The event's type is its first byte, less the top bit that marks events sent by other
     // clients. Qt takes the pointer through the X input extension where the server has it
     // (events of the generic kind, a press being type 4 of the extension's own), and through the
-    // core protocol's presses where not. Either names the window pressed on.
+    // core protocol's presses where not. Either names the window pressed on and the time.
     constexpr std::uint8_t kCorePress = 4, kGeneric = 35;
     constexpr std::uint16_t kInputPress = 4;
     const auto* bytes = static_cast<const unsigned char*>(message);
-    std::size_t windowAt = 0;
+    std::size_t windowAt = 0, timeAt = 0;
     if ((bytes[0] & 0x7f) == kCorePress) {
+      timeAt = 4;
       windowAt = 12;
     } else if ((bytes[0] & 0x7f) == kGeneric) {
       std::uint16_t inputType = 0;
       std::memcpy(&inputType, bytes + 8, sizeof inputType);
       if (inputType != kInputPress) return false;
+      timeAt = 12;
       windowAt = 24;
     } else {
       return false;
     }
-    std::uint32_t window = 0;
+    std::uint32_t window = 0, time = 0;
     std::memcpy(&window, bytes + windowAt, sizeof window);
-    pressed_(window);
+    std::memcpy(&time, bytes + timeAt, sizeof time);
+    pressed_(window, time);
     return false;
   }
 
  private:
-  std::function<void(std::uint32_t)> pressed_;
+  std::function<void(std::uint32_t, std::uint32_t)> pressed_;
 };
+
+// The game's window with the keyboard focus, as the window system has it: on X11, the server's,
+// since Qt's own lags behind where a modal box blocks the window the window manager focused.
+QWindow* focusedWindow() {
+  if (!x11::available()) return QGuiApplication::focusWindow();
+  const std::uint32_t id = x11::focusedWindow();
+  for (QWindow* w : QGuiApplication::topLevelWindows()) {
+    if (id != 0 && w->handle() != nullptr && w->winId() == id) return w;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -105,7 +122,8 @@ Game::Game(GameOptions options)
   forwardCheck_.setSingleShot(true);
   connect(&forwardCheck_, &QTimer::timeout, this, [this] { checkBroughtForward(); });
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    pressWatch_ = std::make_unique<PressWatch>([this](std::uint32_t window) {
+    pressWatch_ = std::make_unique<PressWatch>([this](std::uint32_t window, std::uint32_t time) {
+      lastPress_ = time;
       if (boxes_.empty() || boxes_.back().widget->winId() == window) return;
       // Once Qt has dealt with the press. The player is in the game even where the window
       // manager has focused none of its windows.
@@ -274,7 +292,11 @@ void Game::bringForward(QWidget& window, bool pressed) {
   window.show();
   window.raise();
   window.activateWindow();
-  if (QGuiApplication::focusWindow() == window.windowHandle()) return;
+  // As the player's own request: the player pressed a button on the game, or went to it.
+  if (QWindow* handle = window.windowHandle(); handle != nullptr && x11::available()) {
+    x11::activate(*handle, lastPress_);
+  }
+  if (focusedWindow() == window.windowHandle()) return;
   broughtForward_ = &window;
   forwardPressed_ = pressed;
   forwardCheck_.start(kForwardCheckMs);
@@ -288,7 +310,7 @@ void Game::checkBroughtForward() {
   const bool wanted =
       boxes_.empty() ? window == frontWindow() : window == boxes_.back().widget.get();
   // Nothing is taken back from another program that the player went to meanwhile.
-  QWindow* focused = QGuiApplication::focusWindow();
+  QWindow* focused = focusedWindow();
   if (!wanted || (focused == nullptr && !forwardPressed_) || focused == window->windowHandle()) {
     return;
   }
@@ -326,6 +348,9 @@ void Game::formShown(core::Form& form) {
     if (!w.isVisible()) {
       w.placeOnScreen();
       w.show();
+      // Not focused as it opens, so some window managers mark it as wanting the player's
+      // attention: it wants none.
+      if (x11::available()) x11::withdrawAttention(*w.windowHandle());
     }
     return;
   }
@@ -372,8 +397,11 @@ void Game::formRaised(core::Form& form) {
   if (it == windows_.end()) return;
   toFront(form);
   if (!it->second->isVisible()) return;  // opens once the handler is done, in this order
-  it->second->raise();
-  if (it->second->playedIn()) it->second->activateWindow();
+  if (it->second->playedIn()) {
+    bringForward(*it->second);
+  } else {
+    it->second->raise();
+  }
 }
 
 void Game::formUnloaded(core::Form& form) {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <map>
@@ -128,6 +129,8 @@ class Game final : public QObject, public replay::LiveView, public FormInput {
   QTimer forwardCheck_;
   QPointer<QWidget> broughtForward_;
   bool forwardPressed_ = false;
+  // The server time of the player's last press of a mouse button on X11 (0: none yet).
+  std::uint32_t lastPress_ = 0;
   std::unique_ptr<QAbstractNativeEventFilter> pressWatch_;
   std::optional<core::Micros> wakeAt_;
 };
