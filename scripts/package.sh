@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev libwayland-dev pkgconf \
+scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev libwayland-dev libxcb1-dev pkgconf \
   python3 dpkg-dev file
 
 # The flags Debian builds its packages with, all hardening on: fortified, stack-protected,

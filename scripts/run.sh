@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev qt6-wayland \
-  libwayland-dev pkgconf python3 \
+  libwayland-dev libxcb1-dev pkgconf python3 \
   fonts-ipafont-gothic fonts-ipafont-mincho libgtest-dev libgmock-dev
 cmake --preset default >/dev/null
 cmake --build --preset default >&2

@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev libwayland-dev pkgconf \
+scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev libwayland-dev libxcb1-dev pkgconf \
   python3 fonts-ipafont-gothic fonts-ipafont-mincho libgtest-dev libgmock-dev \
   xvfb xauth openbox xdotool x11-utils imagemagick
 wm=${DOKASUKA2_E2E_WM:-openbox}

@@ -122,11 +122,12 @@ done <"$tmp/images"
 
 echo "== the Debian package: $deb"
 # Depends on the libraries the binary links (Wayland's client library among them, which tells the
-# screen's scale before Qt starts), the Wayland platform plugin and the two fonts, and on
+# screen's scale before Qt starts, and X's, for a few requests to the window manager), the
+# Wayland platform plugin and the two fonts, and on
 # nothing else: the names, without versions.
 dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed -E 's/^ *//; s/ .*//' | LC_ALL=C sort >"$tmp/depends"
 printf '%s\n' fonts-ipafont-gothic fonts-ipafont-mincho libc6 libgcc-s1 libqt6core6 libqt6gui6 \
-  libqt6svg6 libqt6widgets6 libstdc++6 libwayland-client0 qt6-wayland | LC_ALL=C sort >"$tmp/wanted"
+  libqt6svg6 libqt6widgets6 libstdc++6 libwayland-client0 libxcb1 qt6-wayland | LC_ALL=C sort >"$tmp/wanted"
 while read -r p; do fail "the package does not depend on $p"; done < <(comm -23 "$tmp/wanted" "$tmp/depends")
 while read -r p; do fail "the package depends on $p as well"; done < <(comm -13 "$tmp/wanted" "$tmp/depends")
 

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh nodejs node-acorn chromium chromium-driver python3-selenium imagemagick \
   python3-fonttools webkit2gtk-driver xvfb cmake ninja-build g++ qt6-base-dev qt6-svg-dev \
-  libwayland-dev pkgconf
+  libwayland-dev libxcb1-dev pkgconf
 
 echo "== web: build"
 site=$(scripts/web.sh --build-only)

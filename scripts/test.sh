@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev libwayland-dev pkgconf \
+scripts/ensure-packages.sh cmake ninja-build g++ qt6-base-dev qt6-svg-dev libwayland-dev libxcb1-dev pkgconf \
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core libgtest-dev libgmock-dev clang-format \
   python3 python3-fonttools locales gettext
 
