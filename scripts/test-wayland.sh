@@ -215,21 +215,6 @@ start_on_sway() {
     DISPLAY="$SWAY_XDISPLAY" "$@"
 }
 
-start_host_x() {
-  local n
-  for HOST_DISPLAY in ${DOKASUKA2_WESTON_DISPLAYS:-:41 :42 :43 :44 :45 :46 :47 :48 :49}; do
-    n=${HOST_DISPLAY#:}
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-  done
-  Xvfb "$HOST_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  HOST_XVFB_PID=$!
-  wait_until 10 xdpyinfo -display "$HOST_DISPLAY"
-}
-stop_host_x() {
-  [ -n "${HOST_XVFB_PID:-}" ] && kill "$HOST_XVFB_PID" 2>/dev/null && wait "$HOST_XVFB_PID" 2>/dev/null
-  HOST_XVFB_PID=
-}
-
 echo "== sway $(sway --version | awk '{print $3}'), nested in Xvfb: a plain start at scale 1 and 2"
 start_host_x
 if ! start_sway 1; then

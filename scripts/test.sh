@@ -40,5 +40,6 @@ for wm in openbox metacity xfwm4; do DOKASUKA2_E2E_WM=$wm scripts/test-e2e-x11.s
 # Japanese input methods (fcitx5 and ibus, each with mozc) typing into the real windows.
 scripts/test-ime.sh
 scripts/test-wayland.sh
+scripts/test-wayland-kwin.sh
 scripts/test-packaging.sh
 scripts/test-web.sh
