@@ -2,7 +2,9 @@
 # The game on a Wayland desktop, played with real pointer clicks and keys: through XWayland, where
 # the window manager honours the game's window positions, and natively, where message boxes must
 # stay tied to their window and the state window must not take the keyboard. Then sway: a plain
-# start goes through XWayland at scale 1 and natively, drawn at twice the size, at scale 2.
+# start goes through XWayland at scale 1 and natively, drawn at twice the size, at scale 2; both
+# ways, a box buried by a click on its map comes back and a second 終了 brings the quit question
+# forward. (KWin has a test of its own, test-wayland-kwin.sh.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -215,7 +217,7 @@ start_on_sway() {
     DISPLAY="$SWAY_XDISPLAY" "$@"
 }
 
-echo "== sway $(sway --version | awk '{print $3}'), nested in Xvfb: a plain start at scale 1 and 2"
+echo "== sway $(sway --version | awk '{print $3}'), nested in Xvfb: a plain start at scale 1 and 2, clicks both ways"
 start_host_x
 if ! start_sway 1; then
   echo "sway did not start here: no sway checks"
@@ -225,6 +227,41 @@ wait_until 30 sway_rect Form1 || true
 check "sway at scale 1: through XWayland, where the windows go where the game puts them" \
   xwayland "$(sway_windows | awk '$1 == "Form1" { print $7 }')"
 stop_game
+
+# Played with clicks, both ways: sway grants a program's request for the focus only as a mark of
+# urgency, so the game opens anew the window that must come forward. The pointer comes from a
+# pixel away: XWayland takes a pointer that enters one of its windows to be where it last saw it
+# until it moves inside.
+sway_click_at() {
+  DISPLAY=$HOST_DISPLAY xdotool mousemove $(($1 - 1)) $(($2 - 1)) sleep 0.1 mousemove "$1" "$2" \
+    sleep 0.2 click 1
+}
+sway_urgent() {
+  swaymsg -s "$SWAYSOCK" -t get_tree -r | python3 -c '
+import json, sys
+def walk(node):
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from walk(child)
+    yield node
+print(sum(1 for n in walk(json.load(sys.stdin)) if n.get("name") == sys.argv[1] and n.get("urgent")))' "$1"
+}
+WINDOWS=sway_windows CLICK_AT=sway_click_at TRANSCRIPT=$SWAY_DIR/transcript
+for way in xwayland native; do
+  if [ $way = xwayland ]; then platform=xcb; else platform=wayland; fi
+  start_on_sway QT_QPA_PLATFORM=$platform
+  if play_to_the_map; then
+    sleep 1
+    check "sway, $way: the state window is not marked urgent" 0 "$(sway_urgent Form5)"
+    echo "     the state window: $(sway_rect Form5 | awk '{ print $3 "×" $4 }')"
+    check_box_comes_back "sway, $way"
+  else
+    check "sway, $way: the opening reaches the map" 1 0
+  fi
+  stop_game
+  start_on_sway QT_QPA_PLATFORM=$platform
+  check_quit_question_forward "sway, $way"
+  stop_game
+done
 stop_sway
 start_sway 2
 start_on_sway WAYLAND_DEBUG=client
