@@ -124,6 +124,16 @@ TITLE_DRAWN = "window.dokasuka ? window.dokasuka.firstWindowMs : null"
 BARE_DRAWN = "window.drawnMs ?? null"
 
 
+def build_type(binary):
+    """The CMake build type of the native program (the yardstick is an optimised build)."""
+    cache = Path(binary).resolve().parent / "CMakeCache.txt"
+    if cache.is_file():
+        for line in cache.read_text(errors="replace").splitlines():
+            if line.startswith("CMAKE_BUILD_TYPE:"):
+                return line.split("=", 1)[1] or "unknown"
+    return "unknown"
+
+
 def main():
     site, binary, display = Path(sys.argv[1]), sys.argv[2], sys.argv[3]
     runs = int(sys.argv[4]) if len(sys.argv) > 4 else 7
@@ -196,6 +206,7 @@ def main():
     med = statistics.median
     print(f"budget for a phone: runs: {runs} each, round-robin, medians; first visits "
           "(no HTTP cache, no service worker), Brotli as precompressed")
+    print(f"  native program: {binary} ({build_type(binary)} build)")
     print("  before the title, over the wire:")
     for kind, files in sorted(parts.items(), key=lambda kv: -sum(kv[1].values())):
         print(f"    {kind:32s} {sum(files.values()) / 1024:9.1f} KiB")

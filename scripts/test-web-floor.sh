@@ -43,5 +43,5 @@ for rule in es-x/no-regexp-lookbehind-assertions es-x/no-class-static-block; do
   fi
 done
 
-"${eslint[@]}" web/page web/sw.js
+"${eslint[@]}" web/page web/sw.js web/start_early.js
 echo "the page's scripts: nothing newer than the supported browsers"
