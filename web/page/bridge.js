@@ -58,10 +58,12 @@ export class Bridge {
       continueFailed: (why) => view.continueFailed(why),
     };
     if (!window.createDokasuka) {
+      const failed = () => new Error('dokasuka.js did not load');
+      if (window.dokasukaScriptFailed) throw failed();
       const script = document.getElementById('game-script');
       await new Promise((resolve, reject) => {
         script.addEventListener('load', resolve);
-        script.addEventListener('error', () => reject(new Error('dokasuka.js did not load')));
+        script.addEventListener('error', () => reject(failed()));
       });
     }
     const loading = window.dokasukaLoading || window.createDokasuka({ page: {} });
