@@ -21,6 +21,7 @@
 #include "view_qt/look.h"
 #include "view_qt/pictures.h"
 #include "view_qt/translation.h"
+#include "view_qt/window_frame.h"
 
 namespace view {
 
@@ -106,7 +107,7 @@ class Surface : public QWidget {
     QPainter p(this);
     paintBackground(p);
     const qreal dpr = devicePixelRatioF();
-    const QPoint origin = mapTo(&window_, QPoint(0, 0));
+    const QPoint origin = mapTo(window_.clientArea(), QPoint(0, 0));
     const core::Point abs = window_.form().originOf(container_);
     for (const auto& owned : window_.form().controls()) {
       const Control& c = *owned;
@@ -373,6 +374,8 @@ FormWindow::FormWindow(core::Form& form, FormInput* input)
 
 bool FormWindow::playedIn() const { return !form_->keepsGame(); }
 
+const QWidget* FormWindow::clientArea() const { return client_; }
+
 FormWindow::~FormWindow() = default;
 
 Surface* FormWindow::surfaceOf(const std::string& container) const {
@@ -510,7 +513,7 @@ QWidget* FormWindow::widgetOf(const std::string& control) const {
 }
 
 QPoint FormWindow::twipsAt(const QWidget* from, QPointF local) const {
-  const QPointF p = from->mapTo(this, local);
+  const QPointF p = from->mapTo(client_, local);
   const qreal dpr = devicePixelRatioF();
   return QPoint(toTwips(p.x(), dpr), toTwips(p.y(), dpr));
 }
@@ -559,6 +562,18 @@ void FormWindow::placeOnScreen() {
 }
 
 bool FormWindow::event(QEvent* e) {
+  // A frame of the game's own around the client area (WindowFrame): the window grows by it, and
+  // is at least as wide as its title bar's title.
+  if (e->type() == QEvent::ContentsRectChange && client_ != nullptr) {
+    const core::FormDesign& d = form_->design();
+    const QSize client = pxRect(0, 0, d.width, d.height).size();
+    QSize framed = client.grownBy(contentsMargins());
+    if (!contentsMargins().isNull()) {
+      framed.setWidth(std::max(framed.width(), WindowFrame::widthForTitle(*this)));
+    }
+    setFixedSize(framed);
+    client_->setGeometry(QRect(contentsRect().topLeft(), client));
+  }
   const bool handled = QWidget::event(e);
   if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && isVisible()) {
     const QMargins frame = frameOf(*this);

@@ -56,6 +56,8 @@ class FormWindow : public QWidget {
   // drawn, the text of a button or a text box as its widget has it.
   QString shownText(const std::string& control) const;
 
+  // The form's client area: the window, less any frame the window draws itself.
+  const QWidget* clientArea() const;
   // The child widget of a windowed control, or null.
   QWidget* widgetOf(const std::string& control) const;
   // Client twips of the form at a point of one of its widgets.

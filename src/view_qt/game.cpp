@@ -14,6 +14,7 @@
 
 #include "core/screen.h"
 #include "view_qt/translation.h"
+#include "view_qt/window_frame.h"
 #include "view_qt/x11_requests.h"
 
 namespace view {
@@ -197,6 +198,7 @@ void Game::armWake() {
 
 void Game::boxOpened(replay::LiveBox& live) {
   auto widget = std::make_unique<MessageBox>(shown(live.text), owner());
+  if (options_.ownFrames) new WindowFrame(*widget);
   widget->setOnAnswer([this, &live](MsgBoxResult result) { host_.answer(live, result); });
   MessageBox& box = *widget;
   boxes_.push_back({&live, std::move(widget)});
@@ -330,7 +332,10 @@ void Game::checkBroughtForward() {
 
 FormWindow& Game::ensureWindow(core::Form& form) {
   auto& w = windows_[&form];
-  if (!w) w = std::make_unique<FormWindow>(form, this);
+  if (!w) {
+    w = std::make_unique<FormWindow>(form, this);
+    if (options_.ownFrames) new WindowFrame(*w);
+  }
   return *w;
 }
 

@@ -45,6 +45,9 @@ struct GameOptions {
   std::function<void(MessageBox&)> messageBoxShown;
   // The log could not be written: told once, and the game plays on.
   std::function<void()> logFailed;
+  // Every window and message box draws its own frame (WindowFrame): the window system frames
+  // none.
+  bool ownFrames = false;
 };
 
 class Game final : public QObject, public replay::LiveView, public FormInput {

@@ -1,4 +1,5 @@
-// Which of Qt's window-system platforms the game starts on, decided before Qt starts.
+// Which of Qt's window-system platforms the game starts on, decided before Qt starts, and
+// whether its windows draw their own frames there.
 #pragma once
 
 #include <functional>
@@ -13,21 +14,34 @@ struct PlatformEnvironment {
   std::string waylandDisplay;  // WAYLAND_DISPLAY
 };
 
-// The QT_QPA_PLATFORM to set, or nothing to leave Qt's own choice. `outputScale` asks the
-// Wayland display for the largest scale of its outputs (nothing when it cannot be reached); it is
-// asked only when both an X and a Wayland display exist.
-std::optional<std::string> platformFor(const PlatformEnvironment& env,
-                                       const std::function<std::optional<int>()>& outputScale);
+// What a Wayland display tells of itself.
+struct WaylandDisplay {
+  int largestScale = 1;        // the largest scale of its outputs
+  bool framesWindows = false;  // it offers to draw the windows' frames (xdg-decoration)
+};
 
-// The largest scale of the outputs of the Wayland display `name` (empty: the default one), or
-// nothing when there is no such display.
-std::optional<int> largestOutputScale(const std::string& name);
+struct PlatformChoice {
+  std::optional<std::string> platform;    // the QT_QPA_PLATFORM to set, or Qt's own choice
+  std::optional<WaylandDisplay> wayland;  // what the Wayland display told, where it was asked
+};
+
+// `askWayland` asks the Wayland display (nothing when it cannot be reached). It is asked where
+// the game may run natively on Wayland, and where both an X and a Wayland display exist.
+PlatformChoice platformFor(const PlatformEnvironment& env,
+                           const std::function<std::optional<WaylandDisplay>()>& askWayland);
+
+// The Wayland display `name` (empty: the default one), or nothing when there is no such display.
+std::optional<WaylandDisplay> askWaylandDisplay(const std::string& name);
 
 // Sets QT_QPA_PLATFORM (and Qt's Wayland title bars off) for the game's windows, from the
-// environment and the Wayland outputs; call before the QApplication exists.
+// environment and the Wayland display; call before the QApplication exists.
 void choosePlatform();
 
 // What choosePlatform() cost, in microseconds (for the start-up benchmark).
 long platformChoiceMicros();
+
+// True where the game's windows must draw their own frames: natively on a Wayland display that
+// frames no window, with Qt's own title bars off. Asks the running QGuiApplication.
+bool windowsNeedOwnFrames();
 
 }  // namespace view

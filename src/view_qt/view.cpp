@@ -46,6 +46,7 @@ int play(int& argc, char** argv, const std::string& recordPath, bool continueGam
 
   GameOptions options;
   options.quitApplication = true;
+  options.ownFrames = windowsNeedOwnFrames();
   std::ofstream record;
   if (!recordPath.empty()) {
     record.open(recordPath, std::ios::binary | std::ios::trunc);

@@ -17,6 +17,7 @@
 
 #include "view/view_support.h"
 #include "view_qt/game.h"
+#include "view_qt/window_frame.h"
 
 namespace {
 
@@ -80,8 +81,9 @@ struct Bench {
   Clockwork* form = nullptr;
   std::unique_ptr<view::Game> game;
 
-  explicit Bench(std::function<void(view::MessageBox&)> answer) {
+  explicit Bench(std::function<void(view::MessageBox&)> answer, bool ownFrames = false) {
     view::GameOptions options;
+    options.ownFrames = ownFrames;
     options.clock = clock.source();
     options.record = &record;
     options.transcript = &transcript;
@@ -109,6 +111,7 @@ TEST(MessageBox, AnswersOkOrClosed) {
     std::function<void(view::MessageBox&)> answer;
     MsgBoxResult result;
     const char* line;  // in the recording and the transcript
+    bool ownFrames = false;
   };
   const Case cases[] = {
       {"OK clicked", [](view::MessageBox& b) { QTest::mouseClick(b.okButton(), Qt::LeftButton); },
@@ -118,10 +121,16 @@ TEST(MessageBox, AnswersOkOrClosed) {
       {"Escape", [](view::MessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); },
        MsgBoxResult::Closed, "close msgbox"},
       {"close box", [](view::MessageBox& b) { b.close(); }, MsgBoxResult::Closed, "close msgbox"},
+      {"its own close box, where the window system frames none",
+       [](view::MessageBox& b) {
+         auto* frame = b.findChild<view::WindowFrame*>();
+         if (frame != nullptr) view_testing::click(b, frame->closeBox().center());
+       },
+       MsgBoxResult::Closed, "close msgbox", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    Bench bench(c.answer);
+    Bench bench(c.answer, c.ownFrames);
     EXPECT_EQ(bench.ask("hello"), c.result);
     EXPECT_EQ(bench.record.str(), std::string("# dokasuka2 --record\n") + c.line + "\n");
     EXPECT_NE(bench.transcript.str().find(std::string("0 ") + c.line + "\n"), std::string::npos)

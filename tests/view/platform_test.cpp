@@ -17,14 +17,23 @@ TEST(Platform, ChoosesByDisplaysAndScale) {
     PlatformEnvironment env;
     std::optional<int> scale;  // what the Wayland display answers
     std::optional<std::string> platform;
-    bool asksScale;
+    bool asksWayland;
   };
   const Case cases[] = {
-      {"the player's choice wins", {"wayland", ":0", "wayland-0"}, 2, std::nullopt, false},
-      {"the player's choice wins at scale 1", {"xcb", ":0", "wayland-0"}, 1, std::nullopt, false},
+      {"the player's Wayland: asked for its frames",
+       {"wayland", ":0", "wayland-0"},
+       2,
+       std::nullopt,
+       true},
+      {"the player's X wins at scale 1", {"xcb", ":0", "wayland-0"}, 1, std::nullopt, false},
+      {"the player's offscreen", {"offscreen", "", "wayland-0"}, 1, std::nullopt, false},
       {"X alone", {"", ":0", ""}, std::nullopt, "xcb", false},
-      {"Wayland alone is Qt's own choice", {"", "", "wayland-0"}, 2, std::nullopt, false},
-      {"no display at all", {"", "", ""}, std::nullopt, std::nullopt, false},
+      {"Wayland alone is Qt's own choice", {"", "", "wayland-0"}, 2, std::nullopt, true},
+      {"no display at all: Qt's default Wayland display",
+       {"", "", ""},
+       std::nullopt,
+       std::nullopt,
+       true},
       {"both, scale 1: through XWayland", {"", ":0", "wayland-0"}, 1, "xcb;wayland", true},
       {"both, scaled: natively", {"", ":0", "wayland-0"}, 2, "wayland;xcb", true},
       {"both, scale 3: natively", {"", ":0", "wayland-0"}, 3, "wayland;xcb", true},
@@ -32,17 +41,20 @@ TEST(Platform, ChoosesByDisplaysAndScale) {
   };
   for (const Case& c : cases) {
     int asked = 0;
-    const auto platform = view::platformFor(c.env, [&] {
-      ++asked;
-      return c.scale;
-    });
-    EXPECT_EQ(platform, c.platform) << c.what;
-    EXPECT_EQ(asked, c.asksScale ? 1 : 0) << c.what;
+    const view::PlatformChoice choice =
+        view::platformFor(c.env, [&]() -> std::optional<view::WaylandDisplay> {
+          ++asked;
+          if (!c.scale) return std::nullopt;
+          return view::WaylandDisplay{*c.scale, false};
+        });
+    EXPECT_EQ(choice.platform, c.platform) << c.what;
+    EXPECT_EQ(asked, c.asksWayland ? 1 : 0) << c.what;
+    EXPECT_EQ(choice.wayland.has_value(), c.asksWayland && c.scale.has_value()) << c.what;
   }
 }
 
-TEST(Platform, NoSuchWaylandDisplayIsNoScale) {
-  EXPECT_EQ(view::largestOutputScale("dokasuka2-test-no-such-display"), std::nullopt);
+TEST(Platform, NoSuchWaylandDisplayTellsNothing) {
+  EXPECT_FALSE(view::askWaylandDisplay("dokasuka2-test-no-such-display").has_value());
 }
 
 }  // namespace
