@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh weston sway xwayland qt6-wayland xvfb xdotool x11-utils python3
+scripts/ensure-packages.sh weston sway xwayland qt6-wayland xvfb xdotool x11-utils imagemagick \
+  python3
 cmake --preset ci >/dev/null
 cmake --build --preset ci --target dokasuka2 >/dev/null
 bin=$PWD/build/ci/dokasuka2
@@ -43,8 +44,10 @@ check() {  # NAME EXPECTED ACTUAL
 click_at() {
   DISPLAY=$HOST_DISPLAY xdotool mousemove 0 0 sleep 0.1 mousemove "$1" "$2" sleep 0.2 click 1
 }
-# Clicks the pixel X Y of the client area of the window whose title starts with TITLE.
-# weston's scene graph does not always answer on a loaded machine: a few tries.
+# weston frames no window: natively the game draws its own frame, its client area this far in.
+frame_x=3 frame_y=22
+# Clicks the pixel X Y of the client area of the natively shown window whose title starts with
+# TITLE. weston's scene graph does not always answer on a loaded machine: a few tries.
 click_in() {
   local x1= y1= rest
   for _ in 1 2 3 4 5; do
@@ -52,8 +55,10 @@ click_in() {
     sleep 0.5
   done
   [ -n "$x1" ] || return 1
-  click_at $((x1 + $2)) $((y1 + $3))
+  click_at $((x1 + frame_x + $2)) $((y1 + frame_y + $3))
 }
+# The title bars the game draws, from a picture of weston's output: X Y WIDTH STATE CAPTION.
+bars() { DISPLAY=$HOST_DISPLAY import -window root -depth 8 ppm:- | python3 scripts/title-bars.py; }
 transcript_has() { grep -q -- "$1" "$tmp/transcript"; }
 start_game() {
   : >"$tmp/transcript"
@@ -77,6 +82,9 @@ dx=$((x + w / 2 - WESTON_WIDTH / 2)) dy=$((y + h / 2 - WESTON_HEIGHT / 2))
 check "title window centred across" 1 "$((dx > -16 && dx < 16))"
 check "title window centred down" 1 "$((dy > -16 && dy < 48))"
 stop_game
+# weston fades a closed window out: the native one is not found in its place.
+gone() { ! view_rect "$1"; }
+wait_until 10 gone Form1 || true
 
 echo "== natively on Wayland"
 timeout 170 weston-debug proto >"$tmp/proto" 2>&1 &
@@ -125,7 +133,7 @@ front=$(scene | grep -o "top-level window '[^ ']*" | head -n 1 | cut -d"'" -f2)
 check "message box stays above the map after a click on the map" ドカスカ2 "$front"
 parent=$(grep -cE 'xdg_toplevel@[0-9]+\.set_parent\(xdg_toplevel@' "$tmp/proto" || true)
 check "message box is tied to the map" 1 "$((parent > 0))"
-click_at $(((bx1 + bx2) / 2)) $((by1 + 10))
+click_at $(((bx1 + bx2) / 2)) $((by1 + frame_y + 10))
 DISPLAY=$HOST_DISPLAY xdotool key Return
 wait_until 10 transcript_has ' ok'
 check "OK goes on to the next message" 1 \
@@ -133,6 +141,20 @@ check "OK goes on to the next message" 1 \
 stop_game
 kill "$proto" 2>/dev/null || true
 proto=
+
+echo "== natively on weston, which frames no window: the game's own title bar"
+start_game env
+wait_until 30 view_rect Form1
+sleep 1
+read -r x1 y1 x2 y2 < <(view_rect Form1)
+check "the title window has its title bar, with its caption" 1 \
+  "$(bars | awk -v at="$x1 $y1 $((x2 - x1)) active" 'index($0, at) == 1 && $5 > 30' | wc -l)"
+click_at $((x2 - frame_x - 2 - 8)) $((y1 + frame_x + 9))
+wait_until 10 sh -c "! kill -0 $game" || true
+check "its close box ends the program" end "$(tail -n 1 "$tmp/transcript" | cut -d' ' -f2-)"
+kill "$game" 2>/dev/null || true
+wait "$game" 2>/dev/null || true
+game=
 stop_weston
 
 # ---------------------------------------------------------------------------------------------

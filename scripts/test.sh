@@ -41,5 +41,7 @@ for wm in openbox metacity xfwm4; do DOKASUKA2_E2E_WM=$wm scripts/test-e2e-x11.s
 scripts/test-ime.sh
 scripts/test-wayland.sh
 scripts/test-wayland-kwin.sh
+# GNOME's mutter, which frames no Wayland client: natively the game draws its own title bars.
+scripts/test-wayland-mutter.sh
 scripts/test-packaging.sh
 scripts/test-web.sh
