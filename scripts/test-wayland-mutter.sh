@@ -247,9 +247,10 @@ wait_until 10 said ' ok' || true
 check "OK goes on" 1 "$(said ' ok' && echo 1)"
 
 # Where the game asked the compositor to hand the focus, and from which window: a request for the
-# state window made from another window would have mutter mark it as wanting attention. (When
-# mutter focuses the state window as it opens, Qt sometimes asks for the window that has the focus
-# already, from itself: not counted.) Surfaces named by their toplevels' titles.
+# state window made from another window would have mutter mark it as wanting attention. Not
+# counted: when mutter gives the state window the focus as it opens (in about one run of three),
+# Qt's Wayland plugin asks for that window from itself, not through the game, and the request
+# arrives once the focus has moved on to the map. Surfaces named by their toplevels' titles.
 awk '
   function id(pattern) { return match($0, pattern) ? substr($0, RSTART, RLENGTH) : "" }
   /get_xdg_surface\(new id xdg_surface@/ { surf[id("xdg_surface@[0-9]+")] = id("wl_surface@[0-9]+") }

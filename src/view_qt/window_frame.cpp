@@ -72,7 +72,8 @@ WindowFrame::WindowFrame(QWidget& window) : QWidget(&window), window_(window) {
 }
 
 QRect WindowFrame::titleBar() const {
-  return QRect(kMargins.left(), kMargins.left(), width() - 2 * kMargins.left(), kBarHeight);
+  const int edge = kMargins.left();  // the raised edge, the same all round
+  return QRect(edge, edge, width() - 2 * edge, kBarHeight);
 }
 
 QRect WindowFrame::closeBox() const {
