@@ -121,6 +121,12 @@ for (var i = 0; i < windows.length; i++) {
          f.height].join(' '));
 }"
 }
+# JAVASCRIPT run for each window w of KWin's.
+kwin_each() {
+  kwin_query "var all = workspace.clientList();
+for (var i = 0; i < all.length; i++) { var w = all[i]; $1 }"
+}
+second_box() { [ "$(grep -c msgbox "$TRANSCRIPT")" -ge 2 ]; }
 kwin_field() { kwin_windows | awk -v t="$1" -v f="$2" '$1 == t { print $f; exit }'; }
 
 # Clicks a point of the host display. The pointer comes from a pixel away: XWayland takes a
@@ -212,6 +218,15 @@ for way in xwayland native; do
   check_box_comes_back "$way"
   shot "$way-box"
   echo "     the box offers minimise: $(kwin_field ドカスカ2 8) (KWin offers it on every dialog)"
+  # The next box, minimised from outside (KWin takes its map along), then the map activated as
+  # a task bar does: the box comes back with it, in front.
+  wait_until 10 second_box && wait_until 5 wl_rect ドカスカ2
+  kwin_each 'if (w.caption == "ドカスカ2") w.minimized = true;' >/dev/null
+  sleep 1
+  kwin_each 'if (w.caption == "Form4") workspace.activeClient = w;' >/dev/null
+  wait_until 3 wl_in_front ドカスカ2 Form4 || true
+  check "$way: a box minimised from outside comes back in front when its map is activated" \
+    "ドカスカ2/ドカスカ2" "$(wl_front Form4 ドカスカ2)/$(wl_focused)"
   stop_game
 
   if [ $way = xwayland ]; then start_game; else start_game QT_QPA_PLATFORM=wayland; fi
