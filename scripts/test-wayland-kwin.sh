@@ -74,9 +74,10 @@ start_kwin() {
   wait_until 10 kwin_call /KWin org.kde.KWin.currentDesktop
 }
 stop_kwin() {
-  [ -n "${KWIN_PID:-}" ] && kill "$KWIN_PID" 2>/dev/null
-  [ -n "${KWIN_SESSION:-}" ] && wait "$KWIN_SESSION" 2>/dev/null
-  [ -n "$KWIN_DIR" ] && rm -rf "$KWIN_DIR"
+  if [ -n "${KWIN_PID:-}" ]; then kill "$KWIN_PID" 2>/dev/null || true; fi
+  # The session ends with KWin, with the status of a program stopped.
+  if [ -n "${KWIN_SESSION:-}" ]; then wait "$KWIN_SESSION" 2>/dev/null || true; fi
+  if [ -n "$KWIN_DIR" ]; then rm -rf "$KWIN_DIR"; fi
   KWIN_PID= KWIN_SESSION= KWIN_DIR=
 }
 
