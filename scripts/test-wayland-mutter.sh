@@ -24,7 +24,7 @@ mkdir -p "$out"
 source scripts/wayland-session.sh
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XAUTHORITY
 
-game= mutter= xvfb=
+game='' mutter='' xvfb=''
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null
   [ -n "$mutter" ] && kill "$mutter" 2>/dev/null
