@@ -21,15 +21,8 @@ bin=$PWD/build/ci/dokasuka2
 # shellcheck source=scripts/wayland-session.sh
 source scripts/wayland-session.sh
 
-failures=0
-check() {  # NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  else
-    echo "ok   $1"
-  fi
-}
+# shellcheck source=scripts/checks.sh
+source scripts/checks.sh
 
 KWIN_WIDTH=1024
 KWIN_HEIGHT=768

@@ -35,15 +35,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'echo "FAIL: stopped at line $LINENO"' ERR
 
-failures=0
-check() {  # NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  else
-    echo "ok   $1"
-  fi
-}
+# shellcheck source=scripts/checks.sh
+source scripts/checks.sh
 
 for host in ${DOKASUKA2_MUTTER_DISPLAYS:-:71 :72 :73 :74 :75 :76 :77 :78 :79}; do
   [ -e "/tmp/.X${host#:}-lock" ] || [ -e "/tmp/.X11-unix/X${host#:}" ] || break

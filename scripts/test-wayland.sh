@@ -31,15 +31,8 @@ start_weston
 unset DISPLAY QT_QPA_PLATFORM
 tmp=$WESTON_DIR
 
-failures=0
-check() {  # NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  else
-    echo "ok   $1"
-  fi
-}
+# shellcheck source=scripts/checks.sh
+source scripts/checks.sh
 # The compositor's X11 backend follows the pointer relatively: start every move from the corner.
 click_at() {
   DISPLAY=$HOST_DISPLAY xdotool mousemove 0 0 sleep 0.1 mousemove "$1" "$2" sleep 0.2 click 1

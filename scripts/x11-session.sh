@@ -1,21 +1,14 @@
-# For the tests that play the game in real X windows, sourced by them: the count of failed
-# checks, polling, and an Xvfb with a real window manager.
+# For the tests that play the game in real X windows, sourced by them: the checks of
+# scripts/checks.sh, polling, and an Xvfb with a real window manager.
 #
-#   check WHAT EXPECTED ACTUAL, fail MESSAGE   say how a check went; $failures counts the failed
 #   until_true SECONDS COMMAND...              runs COMMAND every 50 ms until it succeeds
 #   start_x11 SIZE WM LOGS                     an Xvfb of SIZE (1024x768) on $DISPLAY with WM
 #                                              (openbox, metacity or xfwm4), their logs in LOGS
 #
 # The caller keeps the processes to end in the array pids and says how to give up in abort.
 
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
-check() {  # WHAT EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then echo "ok   $1"; else fail "$1: expected [$2], got [$3]"; fi
-}
+# shellcheck source=scripts/checks.sh
+source scripts/checks.sh
 # Nothing here waits for longer than SECONDS.
 until_true() {  # SECONDS COMMAND...
   local deadline=$((SECONDS + $1))
