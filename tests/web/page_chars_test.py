@@ -19,6 +19,10 @@ from html.parser import HTMLParser
 from pathlib import Path
 
 from fontTools.ttLib import TTFont
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from page_test import browser, report, serve, whole_fonts_fetched  # noqa: E402
 
 TOKENS = r"""
 const acorn = require('acorn');
@@ -91,22 +95,13 @@ def check_subset(site, source, failures):
 
 
 def check_no_whole_font(site, failures):
-    sys.path.insert(0, str(Path(__file__).resolve().parent))
-    from page_test import browser, serve
-    from selenium.webdriver.support.ui import WebDriverWait
-
     server = serve(site)
     driver = browser()
     try:
         driver.get(f"http://127.0.0.1:{server.server_address[1]}/index.html")
         WebDriverWait(driver, 30).until(lambda d: d.execute_script(
             "return window.dokasuka && window.dokasuka.looked"))
-        driver.execute_script("document.getElementById('transcript-box').open = true;")
-        fetched = driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() =>"
-            "  done(performance.getEntriesByType('resource').map((e) => e.name)))));")
-        whole = [f for f in fetched if f.endswith(".ttf")]
+        whole = whole_fonts_fetched(driver)
         if whole:
             failures.append(f"the page at its title fetches whole fonts: {whole}")
     finally:
@@ -119,10 +114,7 @@ def main():
     failures = []
     check_subset(site, source, failures)
     check_no_whole_font(site, failures)
-    for f in failures:
-        print("FAIL", f)
-    print("the page's characters:", "FAILED" if failures else "passed")
-    return 1 if failures else 0
+    return report("the page's characters", failures)
 
 
 if __name__ == "__main__":

@@ -157,6 +157,30 @@ class Page:
             "localStorage.setItem('dokasuka2.log.pieces', '1');", text)
 
 
+def console_errors(driver):
+    """The errors the browser's console took since the last look."""
+    return [e.get("message") for e in driver.get_log("browser") if e.get("level") == "SEVERE"]
+
+
+def whole_fonts_fetched(driver):
+    """The whole fonts (not the subset ones) the page has fetched, with the transcript panel
+    opened, once its fonts are ready and two frames are drawn."""
+    driver.execute_script("document.getElementById('transcript-box').open = true;")
+    fetched = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() =>"
+        "  done(performance.getEntriesByType('resource').map((e) => e.name)))));")
+    return [f for f in fetched if f.endswith(".ttf")]
+
+
+def report(what, failures):
+    """Prints the failures and how WHAT went; the exit status."""
+    for f in failures:
+        print("FAIL", f)
+    print(f"{what}:", "FAILED" if failures else "passed")
+    return 1 if failures else 0
+
+
 def native_replay(binary, script, *extra):
     run = subprocess.run([binary, "--replay", "-", *extra], input=script.encode(),
                          capture_output=True, timeout=60,
@@ -603,16 +627,12 @@ def main():
         moments = check_english(driver, url, binary, failures)
         print(f"English: {moments} moments without a Japanese character")
         print(f"walkthrough replayed in the page in {ms:.0f} ms")
-        errors = [e for e in driver.get_log("browser") if e.get("level") == "SEVERE"]
-        for e in errors:
-            failures.append(f"browser console: {e.get('message')}")
+        for message in console_errors(driver):
+            failures.append(f"browser console: {message}")
     finally:
         driver.quit()
         server.shutdown()
-    for f in failures:
-        print("FAIL", f)
-    print("page test:", "FAILED" if failures else "passed")
-    return 1 if failures else 0
+    return report("page test", failures)
 
 
 if __name__ == "__main__":

@@ -27,7 +27,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from page_test import browser, serve  # noqa: E402
+from page_test import browser, console_errors, report, serve  # noqa: E402
 
 TIMEOUT = 30  # seconds for the page to react; a bound on a broken page, not a measurement
 
@@ -137,7 +137,7 @@ def check_offline(site, failures):
         transcript = driver.execute_script("return window.dokasuka.transcript()")
         if "show Form3" not in transcript:
             failures.append(f"offline, the opening did not start:\n{transcript}")
-        errors = [e["message"] for e in driver.get_log("browser") if e.get("level") == "SEVERE"]
+        errors = console_errors(driver)
         if errors:
             failures.append(f"offline, the console has errors: {errors}")
     finally:
@@ -229,10 +229,7 @@ def main():
         copy = Path(tmp) / "site"
         shutil.copytree(site, copy)
         check_update(copy, source, failures)
-    for f in failures:
-        print("FAIL", f)
-    print("installed and offline:", "FAILED" if failures else "passed")
-    return 1 if failures else 0
+    return report("installed and offline", failures)
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ import math
 import sys
 from pathlib import Path
 
-from page_test import Page, browser, native_replay, serve
+from page_test import Page, browser, console_errors, native_replay, report, serve
 
 PHONE = (412, 915, 2.625)
 TABLET = (820, 1180, 2)
@@ -326,16 +326,12 @@ def main():
         print("phone: the phase box typed into")
         check_corners(driver, url, binary, failures)
         print("corners pressed at scales 0.6, 1 and 2.625")
-        errors = [e for e in driver.get_log("browser") if e.get("level") == "SEVERE"]
-        for e in errors:
-            failures.append(f"browser console: {e.get('message')}")
+        for message in console_errors(driver):
+            failures.append(f"browser console: {message}")
     finally:
         driver.quit()
         server.shutdown()
-    for f in failures:
-        print("FAIL", f)
-    print("touch test:", "FAILED" if failures else "passed")
-    return 1 if failures else 0
+    return report("touch test", failures)
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from page_test import native_replay, serve  # noqa: E402
+from page_test import native_replay, report, serve, whole_fonts_fetched  # noqa: E402
 
 TIMEOUT = 60  # seconds for the page to react; a bound on a broken page, not a measurement
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
@@ -110,12 +110,7 @@ def main():
             if needed not in transcript:
                 failures.append(f"in WebKit, the game never reached '{needed}':\n{transcript}")
         ActionChains(driver).pause(0).perform()
-        driver.execute_script("document.getElementById('transcript-box').open = true;")
-        fetched = driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "document.fonts.ready.then(() => requestAnimationFrame(() => requestAnimationFrame(() =>"
-            "  done(performance.getEntriesByType('resource').map((e) => e.name)))));")
-        whole = [f for f in fetched if f.endswith(".ttf")]
+        whole = whole_fonts_fetched(driver)
         if whole:
             failures.append(f"in WebKit, the page fetches whole fonts: {whole}")
         print(f"WebKit: {len(transcript.splitlines())} transcript lines compared")
@@ -126,10 +121,7 @@ def main():
             display.kill()
             display.wait()
         server.shutdown()
-    for f in failures:
-        print("FAIL", f)
-    print("WebKit page test:", "FAILED" if failures else "passed")
-    return 1 if failures else 0
+    return report("WebKit page test", failures)
 
 
 if __name__ == "__main__":
