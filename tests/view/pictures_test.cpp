@@ -25,6 +25,7 @@
 namespace {
 
 using namespace core;
+using view_testing::NullHost;
 
 std::map<std::string, QSize> catalog() {
   std::map<std::string, QSize> sizes;
@@ -210,13 +211,6 @@ TEST(Pictures, BlurredLinesAreFound) {
     EXPECT_EQ(blurredLines(QString::fromUtf8(c.svg)).size(), c.faults);
   }
 }
-
-class NullHost : public Host {
- public:
-  Micros now() const override { return 0; }
-  void wakeAt(std::optional<Micros>) override {}
-  MsgBoxResult runMessageBox(const std::string&) override { return MsgBoxResult::Ok; }
-};
 
 TEST(Pictures, EveryPictureAScreenNamesIsCatalogued) {
   const auto sizes = catalog();

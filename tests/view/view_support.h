@@ -3,6 +3,7 @@
 
 #include <QPoint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/runtime.h"
@@ -18,6 +19,14 @@ struct FakeClock {
     return [this] { return now; };
   }
   void advance(double ms) { now += static_cast<core::Micros>(ms * 1000); }
+};
+
+// A host for a runtime the test drives itself: no time passes, and a box answers OK at once.
+class NullHost : public core::Host {
+ public:
+  core::Micros now() const override { return 0; }
+  void wakeAt(std::optional<core::Micros>) override {}
+  core::MsgBoxResult runMessageBox(const std::string&) override { return core::MsgBoxResult::Ok; }
 };
 
 // The window pixel at which a point of the form, in twips, is drawn.

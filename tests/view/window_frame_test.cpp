@@ -28,13 +28,7 @@ namespace {
 using namespace core;
 using view::WindowFrame;
 using view_testing::FakeClock;
-
-class NullHost : public Host {
- public:
-  Micros now() const override { return 0; }
-  void wakeAt(std::optional<Micros>) override {}
-  MsgBoxResult runMessageBox(const std::string&) override { return MsgBoxResult::Ok; }
-};
+using view_testing::NullHost;
 
 QImage picture(QWidget& w, const QRect& part) {
   QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);

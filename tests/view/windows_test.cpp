@@ -32,13 +32,7 @@ namespace {
 
 using namespace core;
 using view_testing::FakeClock;
-
-class NullHost : public Host {
- public:
-  Micros now() const override { return 0; }
-  void wakeAt(std::optional<Micros>) override {}
-  MsgBoxResult runMessageBox(const std::string&) override { return MsgBoxResult::Ok; }
-};
+using view_testing::NullHost;
 
 // The designs of every screen of the game.
 std::vector<FormDesign> gameDesigns() {
