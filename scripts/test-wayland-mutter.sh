@@ -49,6 +49,7 @@ mkdir -m 700 "$run/runtime"
 # mutter in a window of the Xvfb, as large as its screen, at scale 1: the Xvfb's pixels are the
 # compositor's. It needs a session bus; its XWayland lets in the clients of its own auth file.
 DISPLAY=$host XDG_RUNTIME_DIR=$run/runtime MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 \
+  MUTTER_VERBOSE=1 MUTTER_DEBUG=window-ops \
   dbus-run-session -- mutter --nested --wayland --wayland-display=dokasuka-mutter \
   >"$out/mutter.log" 2>&1 &
 mutter=$!
@@ -240,10 +241,8 @@ wait_until 10 said ' ok' || true
 check "OK goes on" 1 "$(said ' ok' && echo 1)"
 
 # Where the game asked the compositor to hand the focus, and from which window: a request for the
-# state window made from another window would have mutter mark it as wanting attention. Not
-# counted: when mutter gives the state window the focus as it opens (in about one run of three),
-# Qt's Wayland plugin asks for that window from itself, not through the game, and the request
-# arrives once the focus has moved on to the map. Surfaces named by their toplevels' titles.
+# state window made from another window would have mutter mark it as wanting attention. Surfaces
+# named by their toplevels' titles.
 awk '
   function id(pattern) { return match($0, pattern) ? substr($0, RSTART, RLENGTH) : "" }
   /get_xdg_surface\(new id xdg_surface@/ { surf[id("xdg_surface@[0-9]+")] = id("wl_surface@[0-9]+") }
@@ -259,6 +258,22 @@ awk '
 sed 's/^/     activation requested: /' "$out/activations"
 check "the state window is never asked for from another window" 0 \
   "$(grep -c ' Form5 from' "$out/activations" || true)"
+
+# Whom mutter marked as wanting the player's attention, by its own account: its windows named by
+# their fixed sizes, which the game's requests tie to the forms' names.
+awk '/xdg_toplevel@[0-9]+\.set_min_size\(/ { match($0, /xdg_toplevel@[0-9]+/); t = substr($0, RSTART, RLENGTH)
+       match($0, /\([0-9]+, [0-9]+\)/); size[t] = substr($0, RSTART + 1, RLENGTH - 2); sub(", ", "x", size[t]) }
+     /xdg_toplevel@[0-9]+\.set_title\(/ { match($0, /xdg_toplevel@[0-9]+/); t = substr($0, RSTART, RLENGTH)
+       match($0, /"[^"]*/); if (t in size) print size[t], substr($0, RSTART + 1, RLENGTH - 1) }' \
+  "$out/game.log" | LC_ALL=C sort -u >"$out/forms-by-size"
+sed -n 's/.*Window \(W[0-9]*\) sets min size \([0-9]*\) x \([0-9]*\).*/\2x\3 \1/p' "$out/mutter.log" |
+  LC_ALL=C sort -u >"$out/windows-by-size"
+LC_ALL=C join "$out/forms-by-size" <(LC_ALL=C sort "$out/windows-by-size") | awk '{ print $3, $2 }' | LC_ALL=C sort >"$out/names"
+grep -o 'Marking W[0-9]* as needing attention' "$out/mutter.log" | awk '{ print $2 }' | LC_ALL=C sort |
+  LC_ALL=C join - "$out/names" | awk '{ print $2 }' >"$out/attention" || true
+sed 's/^/     marked as wanting attention: /' "$out/attention"
+check "mutter never marks the state window as wanting attention" 0 "$(grep -c '^Form5$' "$out/attention" || true)"
+check "nor the map as it opens" 0 "$(grep -c '^Form4$' "$out/attention" || true)"
 
 # The map's close box puts the game away, as the window manager's close does.
 read -r mx my mw _ < <(bar_of "$mw" || echo "0 0 0")

@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QWindow>
@@ -40,6 +41,8 @@ std::optional<core::MouseButton> toRuntime(Qt::MouseButton button) {
 
 // How long a window manager may take to focus a window the game brought forward.
 constexpr int kForwardCheckMs = 300;
+// How long the windows the player plays in wait at most for the state window to come on screen.
+constexpr int kStateWindowWaitMs = 1000;
 
 // On X11 every press of a mouse button reaches the game, also on a window that a message box
 // blocks and that the window manager gives no focus (metacity, while the box is minimised).
@@ -122,6 +125,12 @@ Game::Game(GameOptions options)
   connect(&wakeTimer_, &QTimer::timeout, this, [this] { wake(); });
   forwardCheck_.setSingleShot(true);
   connect(&forwardCheck_, &QTimer::timeout, this, [this] { checkBroughtForward(); });
+  stateWindowWait_.setSingleShot(true);
+  connect(&stateWindowWait_, &QTimer::timeout, this, [this] {
+    gaveUpOn_ = awaitedStateWindow_;
+    stopAwaitingStateWindow();
+    openWindows();
+  });
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
     pressWatch_ = std::make_unique<PressWatch>([this](std::uint32_t window, std::uint32_t time) {
       lastPress_ = time;
@@ -143,6 +152,7 @@ Game::~Game() {
   if (QCoreApplication* app = QCoreApplication::instance()) app->disconnect(this);
   wakeTimer_.stop();
   forwardCheck_.stop();
+  stopAwaitingStateWindow();
   if (pressWatch_) QCoreApplication::instance()->removeNativeEventFilter(pressWatch_.get());
   windows_.clear();
 }
@@ -234,7 +244,9 @@ void Game::boxClosed(replay::LiveBox& live) {
 
 void Game::showBox(MessageBox& box) {
   if (box.isVisible() || host_.runtime().ended()) return;
-  openWindows();  // the window the box belongs to is on screen before it
+  // The window the box belongs to is on screen before it: the box shows once it has opened.
+  openWindows();
+  if (!opening_.empty() || box.isVisible()) return;
   box.placeOnScreen();
   box.show();
   box.raise();
@@ -264,12 +276,19 @@ QWidget* Game::frontWindow() const {
 // the task bar): the box comes to the front, so the game never waits behind a hidden box.
 void Game::focusWindowChanged(QWindow* focused) {
   if (focused == nullptr) return;
+  if (focused == mapping_) mapping_ = nullptr;
   if (boxes_.empty()) {
     // Some window systems focus every window that opens, whatever it asks for: the state
     // window hands the focus straight back to the window the player is in.
     for (const auto& [form, w] : windows_) {
       if (w->windowHandle() != focused || w->playedIn()) continue;
-      if (QWidget* front = owner()) front->activateWindow();
+      QWidget* front = owner();
+      if (front == nullptr) return;
+      // Where every window is focused as it maps, one still opening takes the focus as it
+      // comes, and asking for it before would only have it marked as wanting attention.
+      if (options_.focusedAsTheyMap && (!front->isVisible() || front->windowHandle() == mapping_))
+        return;
+      front->activateWindow();
       return;
     }
     return;
@@ -375,7 +394,7 @@ void Game::formShown(core::Form& form) {
 // The windows the handler has shown open in the order they stack, and the front-most takes the
 // focus; any window it brought forward meanwhile comes forward again above them.
 void Game::openWindows() {
-  if (opening_.empty()) return;
+  if (opening_.empty() || stateWindowStillOpening()) return;
   const std::vector<core::Form*> opening = std::exchange(opening_, {});
   if (host_.runtime().ended()) return;
   bool opened = false;
@@ -389,10 +408,55 @@ void Game::openWindows() {
       w.placeOnScreen();
       w.show();
     }
+    if (opens && options_.focusedAsTheyMap) {
+      // The compositor focuses the window as it maps; a request before that would be refused,
+      // and have it marked as wanting the player's attention instead.
+      mapping_ = w.windowHandle();
+      w.focusFirst();
+      continue;
+    }
     w.raise();
     w.activateWindow();
     if (opens) w.focusFirst();
   }
+  // Boxes that waited for their window.
+  for (const Box& box : boxes_) showBox(*box.widget);
+}
+
+// Where the window system gives the keyboard to the window that maps last, whatever it asks for,
+// the windows the player plays in wait until the state window shown beside them is on screen,
+// so that it never takes the focus from them.
+bool Game::stateWindowStillOpening() {
+  if (!options_.focusedAsTheyMap) return false;
+  if (awaitedStateWindow_) return true;
+  for (const auto& [form, w] : windows_) {
+    QWindow* handle = w->windowHandle();
+    if (w->playedIn() || !w->isVisible() || handle == nullptr || handle->isExposed() ||
+        handle == gaveUpOn_) {
+      continue;
+    }
+    awaitedStateWindow_ = handle;
+    handle->installEventFilter(this);
+    stateWindowWait_.start(kStateWindowWaitMs);
+    return true;
+  }
+  return false;
+}
+
+void Game::stopAwaitingStateWindow() {
+  stateWindowWait_.stop();
+  if (awaitedStateWindow_) awaitedStateWindow_->removeEventFilter(this);
+  awaitedStateWindow_ = nullptr;
+}
+
+bool Game::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched == awaitedStateWindow_ &&
+      awaitedStateWindow_->isExposed()) {
+    stopAwaitingStateWindow();
+    // Once Qt has drawn it: its first frame reaches the compositor before the windows above.
+    QTimer::singleShot(0, this, [this] { openWindows(); });
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void Game::workDone() { openWindows(); }
@@ -430,6 +494,7 @@ void Game::programEnded() {
   // We may be deep inside handlers and message boxes: every nested loop returns, and the
   // runtime unwinds the handlers above them.
   opening_.clear();
+  stopAwaitingStateWindow();
   for (Box& box : boxes_) {
     if (box.loop != nullptr) box.loop->quit();
     box.widget->hide();

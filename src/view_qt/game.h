@@ -23,6 +23,7 @@
 #include "view_qt/message_box.h"
 
 class QAbstractNativeEventFilter;
+class QEvent;
 class QEventLoop;
 class QWindow;
 
@@ -48,6 +49,9 @@ struct GameOptions {
   // Every window and message box draws its own frame (WindowFrame): the window system frames
   // none.
   bool ownFrames = false;
+  // The window system gives the keyboard to every window as it maps, and refuses the game's own
+  // requests for it: windows open in the order that leaves the focus where the player plays.
+  bool focusedAsTheyMap = false;
 };
 
 class Game final : public QObject, public replay::LiveView, public FormInput {
@@ -113,6 +117,9 @@ class Game final : public QObject, public replay::LiveView, public FormInput {
   FormWindow& ensureWindow(core::Form& form);
   void toFront(core::Form& form);
   void openWindows();
+  bool stateWindowStillOpening();
+  void stopAwaitingStateWindow();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void focusWindowChanged(QWindow* focused);
   // `pressed`: the player pressed a mouse button on one of the game's windows.
   void bringBoxBack(bool pressed = false);
@@ -126,6 +133,13 @@ class Game final : public QObject, public replay::LiveView, public FormInput {
   // Forms the running handler has shown whose windows the player will play in: they open once
   // it is done, after the state window.
   std::vector<core::Form*> opening_;
+  // Where windows are focused as they map: the state window that the windows above wait for,
+  // and how long they wait at most.
+  QPointer<QWindow> awaitedStateWindow_;
+  QPointer<QWindow> gaveUpOn_;  // never came on screen in time: not waited for again
+  // Where windows are focused as they map: the window opened last, until it is first focused.
+  QPointer<QWindow> mapping_;
+  QTimer stateWindowWait_;
   std::vector<Box> boxes_;  // innermost last
   QTimer wakeTimer_;
   // A window brought forward that should have the focus by the time this fires.

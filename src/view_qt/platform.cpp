@@ -55,6 +55,10 @@ void registryGlobal(void* data, wl_registry* registry, uint32_t name, const char
     outputs->display.framesWindows = true;
     return;
   }
+  if (std::strcmp(interface, "gtk_shell1") == 0) {
+    outputs->display.gnome = true;
+    return;
+  }
   // An output tells its scale from version 2 on; an older one is at scale 1.
   if (std::strcmp(interface, wl_output_interface.name) != 0 || version < 2) return;
   auto* output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
@@ -132,6 +136,11 @@ bool windowsNeedOwnFrames() {
   return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && askedWayland &&
          !askedWayland->framesWindows &&
          qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 0;
+}
+
+bool windowsFocusedAsTheyMap() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && askedWayland &&
+         askedWayland->gnome;
 }
 
 }  // namespace view

@@ -18,6 +18,7 @@ struct PlatformEnvironment {
 struct WaylandDisplay {
   int largestScale = 1;        // the largest scale of its outputs
   bool framesWindows = false;  // it offers to draw the windows' frames (xdg-decoration)
+  bool gnome = false;          // GNOME's compositor, mutter (it offers gtk_shell1)
 };
 
 struct PlatformChoice {
@@ -43,5 +44,9 @@ long platformChoiceMicros();
 // True where the game's windows must draw their own frames: natively on a Wayland display that
 // frames no window, with Qt's own title bars off. Asks the running QGuiApplication.
 bool windowsNeedOwnFrames();
+
+// True where the window system gives the keyboard to every window as it maps and refuses the
+// game's own requests for it (GNOME's compositor, natively). Asks the running QGuiApplication.
+bool windowsFocusedAsTheyMap();
 
 }  // namespace view

@@ -47,6 +47,7 @@ int play(int& argc, char** argv, const std::string& recordPath, bool continueGam
   GameOptions options;
   options.quitApplication = true;
   options.ownFrames = windowsNeedOwnFrames();
+  options.focusedAsTheyMap = windowsFocusedAsTheyMap();
   std::ofstream record;
   if (!recordPath.empty()) {
     record.open(recordPath, std::ios::binary | std::ios::trunc);

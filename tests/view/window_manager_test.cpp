@@ -40,9 +40,11 @@ struct Town {
   std::unique_ptr<view::Game> game;
 
   explicit Town(const std::function<void(Runtime&)>& fromTheTitle = openTheTown,
-                std::function<void(view::MessageBox&)> onBoxMeanwhile = {})
+                std::function<void(view::MessageBox&)> onBoxMeanwhile = {},
+                bool focusedAsTheyMap = false)
       : onBox(std::move(onBoxMeanwhile)) {
     view::GameOptions options;
+    options.focusedAsTheyMap = focusedAsTheyMap;
     options.clock = clock.source();
     options.record = &record;
     options.messageBoxShown = [this](view::MessageBox& box) {
@@ -55,6 +57,15 @@ struct Town {
     game->start("Form1");
     handler(fromTheTitle);
     QApplication::processEvents();
+    // Where windows are focused as they map, some wait for the state window to be on screen.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return everyShownFormOnScreen(); }, 2000));
+  }
+  bool everyShownFormOnScreen() const {
+    for (const char* name : {"Form1", "Form4", "F5"}) {
+      const view::FormWindow* w = game->window(name);
+      if (w != nullptr && w->form().visible() != w->isVisible()) return false;
+    }
+    return true;
   }
   view::FormWindow& map() const { return *game->window("Form4"); }
   view::FormWindow& state() const { return *game->window("F5"); }
@@ -142,8 +153,10 @@ class ShownWindows : public QObject {
   }
 };
 
-// Some window systems (weston among them) give the keyboard to the window that opens last,
-// whatever it asks for: the state window, which the same handler shows, opens first.
+// Some window systems (weston and mutter among them) give the keyboard to the window that opens
+// last, whatever it asks for: the state window, which the same handler shows, opens first. Where
+// the game knows that every window is focused as it maps (mutter), the windows the player plays
+// in, and the boxes over them, wait until the state window is on screen; each box once.
 TEST(WindowManager, TheWindowThePlayerPlaysInOpensLastAndKeepsTheFocus) {
   struct Case {
     const char* name;
@@ -169,26 +182,31 @@ TEST(WindowManager, TheWindowThePlayerPlaysInOpensLastAndKeepsTheFocus) {
        {"Form1", "F5", "Form4"},
        "Form1"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ShownWindows shown;
-    std::vector<std::string> owners;
-    Town town(c.handler, [&owners](view::MessageBox& box) {
-      auto* owner = dynamic_cast<view::FormWindow*>(box.parentWidget());
-      ASSERT_NE(owner, nullptr);
-      EXPECT_TRUE(owner->isVisible());
-      EXPECT_EQ(box.windowHandle()->transientParent(), owner->windowHandle());
-      owners.push_back(owner->form().name());
-    });
-    EXPECT_EQ(shown.names, c.shown);
-    view::FormWindow* front = town.game->window(c.front);
-    EXPECT_EQ(town.game->frontWindow(), front);
-    const auto boxes =
-        static_cast<std::size_t>(std::count(c.shown.begin(), c.shown.end(), "message box"));
-    EXPECT_EQ(owners, std::vector<std::string>(boxes, c.front));
-    // Once a box is answered the window system hands the focus back to the window it blocked.
-    if (boxes == 0) {
-      EXPECT_EQ(QApplication::activeWindow(), front);
+  for (const bool focusedAsTheyMap : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (focusedAsTheyMap ? ", focused as they map" : ""));
+      ShownWindows shown;
+      std::vector<std::string> owners;
+      Town town(
+          c.handler,
+          [&owners](view::MessageBox& box) {
+            auto* owner = dynamic_cast<view::FormWindow*>(box.parentWidget());
+            ASSERT_NE(owner, nullptr);
+            EXPECT_TRUE(owner->isVisible());
+            EXPECT_EQ(box.windowHandle()->transientParent(), owner->windowHandle());
+            owners.push_back(owner->form().name());
+          },
+          focusedAsTheyMap);
+      EXPECT_EQ(shown.names, c.shown);
+      view::FormWindow* front = town.game->window(c.front);
+      EXPECT_EQ(town.game->frontWindow(), front);
+      const auto boxes =
+          static_cast<std::size_t>(std::count(c.shown.begin(), c.shown.end(), "message box"));
+      EXPECT_EQ(owners, std::vector<std::string>(boxes, c.front));
+      // Once a box is answered the window system hands the focus back to the window it blocked.
+      if (boxes == 0) {
+        EXPECT_EQ(QApplication::activeWindow(), front);
+      }
     }
   }
 }
