@@ -274,6 +274,7 @@ grep -o 'Marking W[0-9]* as needing attention' "$out/mutter.log" | awk '{ print 
 sed 's/^/     marked as wanting attention: /' "$out/attention"
 check "mutter never marks the state window as wanting attention" 0 "$(grep -c '^Form5$' "$out/attention" || true)"
 check "nor the map as it opens" 0 "$(grep -c '^Form4$' "$out/attention" || true)"
+check "nor the quit question, brought forward by the second 終了" 0 "$(grep -c "^Form2$" "$out/attention" || true)"
 
 # The map's close box puts the game away, as the window manager's close does.
 read -r mx my mw _ < <(bar_of "$mw" || echo "0 0 0")

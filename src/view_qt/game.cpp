@@ -310,6 +310,12 @@ void Game::bringBoxBack(bool pressed) {
 // window minimised from outside: a window that has not come forward by the check opens anew,
 // and a window that opens comes to the front with the focus.
 void Game::bringForward(QWidget& window, bool pressed) {
+  if (options_.focusedAsTheyMap && dynamic_cast<FormWindow*>(&window) != nullptr) {
+    // The game's request would be refused (no press of the player's goes with it), the window
+    // only marked as wanting attention: a window that is not in front opens anew there.
+    if (focusedWindow() != window.windowHandle()) reopen(window);
+    return;
+  }
   window.show();
   window.raise();
   window.activateWindow();
@@ -335,15 +341,20 @@ void Game::checkBroughtForward() {
   if (!wanted || (focused == nullptr && !forwardPressed_) || focused == window->windowHandle()) {
     return;
   }
-  window->hide();
-  if (auto* box = dynamic_cast<MessageBox*>(window)) {
+  reopen(*window);
+}
+
+void Game::reopen(QWidget& window) {
+  window.hide();
+  if (auto* box = dynamic_cast<MessageBox*>(&window)) {
     box->placeOnScreen();
-  } else if (auto* form = dynamic_cast<FormWindow*>(window)) {
+  } else if (auto* form = dynamic_cast<FormWindow*>(&window)) {
     form->placeOnScreen();
   }
-  window->show();
-  window->raise();
-  window->activateWindow();
+  window.show();
+  window.raise();
+  // Where every window is focused as it maps, a request for it would come too early.
+  if (!options_.focusedAsTheyMap) window.activateWindow();
 }
 
 // ---------------------------------------------------------------------------------------------

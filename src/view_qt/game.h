@@ -125,6 +125,7 @@ class Game final : public QObject, public replay::LiveView, public FormInput {
   void bringBoxBack(bool pressed = false);
   void bringForward(QWidget& window, bool pressed = false);
   void checkBroughtForward();
+  void reopen(QWidget& window);
 
   GameOptions options_;
   replay::LiveHost host_;

@@ -55,6 +55,10 @@ struct Town {
     };
     game = std::make_unique<view::Game>(options);
     game->start("Form1");
+    // The player clicks the title once it is on screen, with the focus.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return QGuiApplication::focusWindow() == game->window("Form1")->windowHandle(); },
+        2000));
     handler(fromTheTitle);
     QApplication::processEvents();
     // Where windows are focused as they map, some wait for the state window to be on screen.
@@ -275,6 +279,29 @@ TEST(WindowManager, AFormUnloadedAndShownAgainByOneHandlerStaysWhereItIs) {
       EXPECT_EQ(map.pos(), where);
     }
     map.removeEventFilter(&counter);
+  }
+}
+
+// The quit question shown again by a second 終了 while the title, clicked, covers it: it comes
+// forward with the focus. Where every window is focused as it maps and the game's own requests
+// are refused (mutter), it opens anew rather than ask.
+TEST(WindowManager, AWindowShownAgainBehindAnotherComesForwardWithTheFocus) {
+  for (const bool focusedAsTheyMap : {false, true}) {
+    SCOPED_TRACE(focusedAsTheyMap ? "focused as they map" : "on request");
+    const auto quitQuestion = [](Runtime& r) { r.show(r.form("Form2")); };
+    Town town(quitQuestion, {}, focusedAsTheyMap);
+    view::FormWindow& title = *town.game->window("Form1");
+    view::FormWindow& question = *town.game->window("Form2");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question.isActiveWindow(); }, 2000));
+    title.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return title.isActiveWindow(); }, 2000));
+    HideCounter counter;
+    question.installEventFilter(&counter);
+    town.handler(quitQuestion);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return question.isActiveWindow(); }, 2000));
+    EXPECT_TRUE(question.isVisible());
+    EXPECT_EQ(counter.hides, focusedAsTheyMap ? 1 : 0);
+    question.removeEventFilter(&counter);
   }
 }
 
