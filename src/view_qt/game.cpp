@@ -461,8 +461,10 @@ void Game::stopAwaitingStateWindow() {
 }
 
 bool Game::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Expose && watched == awaitedStateWindow_ &&
-      awaitedStateWindow_->isExposed()) {
+  // On screen, or gone again before it came (a handler unloaded it).
+  const bool came = event->type() == QEvent::Expose && watched == awaitedStateWindow_ &&
+                    awaitedStateWindow_->isExposed();
+  if (came || (event->type() == QEvent::Hide && watched == awaitedStateWindow_)) {
     stopAwaitingStateWindow();
     // Once Qt has drawn it: its first frame reaches the compositor before the windows above.
     QTimer::singleShot(0, this, [this] { openWindows(); });
