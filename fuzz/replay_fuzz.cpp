@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "replay/replay.h"
 
@@ -36,15 +37,15 @@ void checkTranscript(const std::string& transcript) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
-  std::ostringstream transcript;
-  replay::Replay replay(script, transcript, "fuzz");
+  replay::TextLines script(std::string_view(reinterpret_cast<const char*>(data), size));
+  std::string transcript;
+  replay::Replay replay(script, replay::appendTo(transcript), "fuzz");
   // A minute of game time keeps each run short; the day a real script may take costs the
   // same per minute.
   replay.setClockLimit(core::Micros{60} * 1000 * 1000);
   const replay::Outcome outcome = replay.run();
   require(outcome.status == 0 || outcome.status == 2);
   require((outcome.status == 2) == !outcome.error.empty());
-  checkTranscript(transcript.str());
+  checkTranscript(transcript);
   return 0;
 }

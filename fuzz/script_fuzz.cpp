@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <string>
+#include <string_view>
 
+#include "replay/lines.h"
 #include "replay/script.h"
 
 namespace {
@@ -36,37 +37,35 @@ void readBack(const replay::Command& cmd) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  replay::LineReader reader(in);
+  replay::TextLines reader(std::string_view(reinterpret_cast<const char*>(data), size));
   std::string text;
-  int previous = 0;
+  int number = 0;
   while (reader.next(text)) {
-    require(reader.number() == previous + 1);
-    previous = reader.number();
+    ++number;
     require(text.find('\n') == std::string::npos && text.find('\r') == std::string::npos);
     const std::string word = text.substr(0, 200);
     const std::string shown = replay::shown(word);
     require(printable(shown) && shown.size() <= 2 + 40 * 4 + 3);
     if (!replay::isUtf8(text)) continue;
     try {
-      if (auto cmd = replay::parseLine(text, previous)) {
+      if (auto cmd = replay::parseLine(text, number)) {
         require(cmd->words.size() == cmd->quoted.size());
         readBack(*cmd);
         for (const auto& w : cmd->words) {
           try {
-            (void)replay::parseTwips(w, previous);
+            (void)replay::parseTwips(w, number);
           } catch (const replay::ScriptError& e) {
             require(printable(e.reason));
           }
           try {
-            require(replay::parseMillis(w, previous) >= 0);
+            require(replay::parseMillis(w, number) >= 0);
           } catch (const replay::ScriptError& e) {
             require(printable(e.reason));
           }
         }
       }
     } catch (const replay::ScriptError& e) {
-      require(e.line == previous && !e.reason.empty() && printable(e.reason));
+      require(e.line == number && !e.reason.empty() && printable(e.reason));
     }
   }
   return 0;

@@ -271,13 +271,13 @@ QueueView::Input randomInput(const std::shared_ptr<std::mt19937>& rng) {
 // The transcript and end state of `log` replayed, as `--replay` and `--continue` see it.
 std::string replayed(const std::string& log, const QueueView::Install& install = {},
                      const std::string& firstForm = "Form1") {
-  std::istringstream in(log);
-  std::ostringstream out;
-  replay::Replay run(in, out, "log", install);
+  replay::TextLines in(log);
+  std::string out;
+  replay::Replay run(in, replay::appendTo(out), "log", install);
   run.setClockLimit(replay::kLogClockLimit);
   const replay::Outcome outcome = run.run(firstForm);
   EXPECT_EQ(outcome.status, 0) << outcome.error;
-  return out.str() + "--\n" + testing_support::gameState(run.runtime());
+  return out + "--\n" + testing_support::gameState(run.runtime());
 }
 
 std::string seen(QueueView& view) { return view.transcript() + "--\n" + view.state(); }

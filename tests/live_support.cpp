@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <streambuf>
+#include <string_view>
 
+#include "replay/lines.h"
 #include "replay/log_check.h"
 #include "replay/replay.h"
 #include "replay/script.h"
@@ -22,14 +23,18 @@ replay::LiveOptions QueueView::options(const Install& install) {
   replay::LiveOptions o;
   o.clock = [this] { return realClock_; };
   o.install = install;
-  o.log = &log_;
-  o.transcript = [this](const std::string& line) { transcript_ << line << '\n'; };
+  o.log = [this](std::string_view line) {
+    if (logBroken_) return false;
+    log_.append(line) += '\n';
+    return true;
+  };
+  o.transcript = [this](const std::string& line) { transcript_ += line + '\n'; };
   o.logFailed = [this] { ++logFailures_; };
   return o;
 }
 
 void QueueView::start(const std::string& form, const std::vector<Input>& inputs) {
-  log_ << replay::logHeader(replay::gameVersion()) << '\n';
+  log_ += replay::logHeader(replay::gameVersion()) + '\n';
   queue(inputs);
   host_.start(form);
   playOn();
@@ -38,7 +43,7 @@ void QueueView::start(const std::string& form, const std::vector<Input>& inputs)
 void QueueView::resume(const std::string& form, const std::string& log,
                        const std::vector<Input>& inputs) {
   queue(inputs);
-  std::istringstream script(log);
+  replay::TextLines script(log);
   host_.resume(script, form);
   playOn();
 }
@@ -70,8 +75,8 @@ bool QueueView::waitForInput() {
   if (inputs_.empty()) {
     if (!broken_ && !host_.runtime().ended()) {
       broken_ = true;
-      logAtBreak_ = log_.str();
-      transcriptAtBreak_ = transcript_.str();
+      logAtBreak_ = log_;
+      transcriptAtBreak_ = transcript_;
       stateAtBreak_ = gameState(host_.runtime());
     }
     return false;
@@ -175,19 +180,17 @@ namespace {
 
 // Hands a replay the lines of a script one at a time, noting the replay's clock as each comes:
 // the instant the line was carried out.
-class TimedLines final : public std::streambuf {
+class TimedLines final : public replay::LineSource {
  public:
   TimedLines(const std::vector<std::string>& lines, std::vector<Micros>& times)
       : lines_(lines), times_(times) {}
   void attach(const replay::Replay& replay) { replay_ = &replay; }
 
- protected:
-  int_type underflow() override {
-    if (next_ == lines_.size()) return traits_type::eof();
+  bool next(std::string& line) override {
+    if (next_ == lines_.size()) return false;
     times_.push_back(replay_->now());
-    line_ = lines_[next_++] + '\n';
-    setg(line_.data(), line_.data(), line_.data() + line_.size());
-    return traits_type::to_int_type(line_[0]);
+    line = lines_[next_++];
+    return true;
   }
 
  private:
@@ -195,7 +198,6 @@ class TimedLines final : public std::streambuf {
   std::vector<Micros>& times_;
   const replay::Replay* replay_ = nullptr;
   std::size_t next_ = 0;
-  std::string line_;
 };
 
 }  // namespace
@@ -205,14 +207,12 @@ std::vector<QueueView::Input> liveInputsOf(const std::string& script) {
   // it says.
   std::vector<std::string> lines;
   {
-    std::istringstream in(script);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    replay::TextLines in(script);
+    for (std::string line; in.next(line);) lines.push_back(line);
   }
   std::vector<Micros> times;
   TimedLines feed(lines, times);
-  std::istream in(&feed);
-  std::ostringstream transcript;
-  replay::Replay replay(in, transcript);
+  replay::Replay replay(feed, {});
   feed.attach(replay);
   replay.run();
 

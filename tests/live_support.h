@@ -9,7 +9,6 @@
 #include <functional>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,8 +34,8 @@ class QueueView final : public replay::LiveView {
   core::Runtime& runtime() { return host_.runtime(); }
   // The transcript, the log and the game's state as they were when the inputs ran out (the tab
   // closed there), or as they are.
-  std::string transcript() const { return broken_ ? transcriptAtBreak_ : transcript_.str(); }
-  std::string log() const { return broken_ ? logAtBreak_ : log_.str(); }
+  std::string transcript() const { return broken_ ? transcriptAtBreak_ : transcript_; }
+  std::string log() const { return broken_ ? logAtBreak_ : log_; }
   std::string state();
   const std::vector<std::string>& shown() const { return shown_; }
   const std::vector<std::string>& boxesShown() const { return boxesShown_; }
@@ -46,7 +45,7 @@ class QueueView final : public replay::LiveView {
   int wentLiveCount() const { return wentLive_; }
   int logFailures() const { return logFailures_; }
   // From now on the log cannot be written (a full disk).
-  void breakLog() { log_.setstate(std::ios::badbit); }
+  void breakLog() { logBroken_ = true; }
 
   void start(const std::string& form, const std::vector<Input>& inputs);
   void resume(const std::string& form, const std::string& log, const std::vector<Input>& inputs);
@@ -84,8 +83,9 @@ class QueueView final : public replay::LiveView {
   void playOn();
   void next();
 
-  std::ostringstream transcript_;
-  std::ostringstream log_;
+  std::string transcript_;
+  std::string log_;
+  bool logBroken_ = false;
   core::Micros realClock_ = 0;
   std::optional<core::Micros> wakeAt_;
   std::mt19937 jitter_;

@@ -16,12 +16,12 @@
 #include <random>
 #include <set>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "core/runtime.h"
 #include "core/state.h"
+#include "replay/lines.h"
 #include "replay/replay.h"
 #include "replay/script.h"
 #include "test_support.h"
@@ -130,32 +130,18 @@ class Rules {
   std::set<std::string> seen_;
 };
 
-// Collects the transcript as the replay writes it.
-class Sink : public std::streambuf {
+// The player: each script line is made up when the replay asks for it, from what is on screen
+// (the transcript so far).
+class Player : public replay::LineSource {
  public:
-  std::string text;
-
- protected:
-  int_type overflow(int_type c) override {
-    if (c != traits_type::eof()) text += static_cast<char>(c);
-    return c;
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    text.append(s, static_cast<std::size_t>(n));
-    return n;
-  }
-};
-
-// The player: each script line is made up when the replay asks for it, from what is on screen.
-class Player : public std::streambuf {
- public:
-  Player(std::uint64_t seed, int commands, const std::vector<std::string>& prefix, const Sink& sink)
-      : rng_(seed), budget_(commands), prefix_(prefix), sink_(sink) {}
+  Player(std::uint64_t seed, int commands, const std::vector<std::string>& prefix,
+         const std::string& transcript)
+      : rng_(seed), budget_(commands), prefix_(prefix), transcript_(transcript) {}
 
   void attach(core::Runtime& runtime) { runtime_ = &runtime; }
   // The rules over what the last command wrote; the first rule broken, or "".
   const std::string& finish() {
-    if (broken_.empty()) broken_ = rules_.check(sink_.text);
+    if (broken_.empty()) broken_ = rules_.check(transcript_);
     return broken_;
   }
   const std::vector<std::string>& script() const { return script_; }
@@ -163,10 +149,9 @@ class Player : public std::streambuf {
   int invented() const { return std::max(0, played_ - static_cast<int>(prefix_.size())); }
   const Rules& rules() const { return rules_; }
 
- protected:
-  int_type underflow() override {
-    if (!broken_.empty()) return traits_type::eof();
-    broken_ = rules_.check(sink_.text);
+  bool next(std::string& line) override {
+    if (!broken_.empty()) return false;
+    broken_ = rules_.check(transcript_);
     if (broken_.empty() && rules_.boxes() != runtime_->modalDepth()) {
       broken_ = "the transcript's message boxes disagree with the runtime's";
     }
@@ -175,16 +160,11 @@ class Player : public std::streambuf {
     if (broken_.empty() && runtime_->modalDepth() > 1 + runtime_->runningTimers()) {
       broken_ = "a second message box that no timer opened";
     }
-    if (!broken_.empty() || played_ >= budget_ + static_cast<int>(prefix_.size())) {
-      return traits_type::eof();
-    }
-    const std::string command =
-        played_ < static_cast<int>(prefix_.size()) ? prefix_[played_] : invent();
+    if (!broken_.empty() || played_ >= budget_ + static_cast<int>(prefix_.size())) return false;
+    line = played_ < static_cast<int>(prefix_.size()) ? prefix_[played_] : invent();
     ++played_;
-    script_.push_back(command);
-    line_ = command + '\n';
-    setg(line_.data(), line_.data(), line_.data() + line_.size());
-    return traits_type::to_int_type(line_[0]);
+    script_.push_back(line);
+    return true;
   }
 
  private:
@@ -275,10 +255,9 @@ class Player : public std::streambuf {
   std::mt19937_64 rng_;
   int budget_;
   const std::vector<std::string>& prefix_;
-  const Sink& sink_;
+  const std::string& transcript_;
   core::Runtime* runtime_ = nullptr;
   Rules rules_;
-  std::string line_;
   std::string broken_;
   std::vector<std::string> script_;
   int played_ = 0;
@@ -301,11 +280,10 @@ void playGame(std::uint64_t seed, int commands, Totals& totals) {
   const std::size_t cut = pick() % 5 == 0 ? 0 : pick() % (run.size() + 1);
   const std::vector<std::string> prefix(run.begin(), run.begin() + static_cast<long>(cut));
 
-  Sink sink;
-  std::ostream transcript(&sink);
-  Player player(seed, commands, prefix, sink);
-  std::istream script(&player);
-  replay::Replay replay(script, transcript, "random-play-" + std::to_string(seed) + ".txt");
+  std::string transcript;
+  Player player(seed, commands, prefix, transcript);
+  replay::Replay replay(player, replay::appendTo(transcript),
+                        "random-play-" + std::to_string(seed) + ".txt");
   player.attach(replay.runtime());
   const replay::Outcome outcome = replay.run();
   std::string broken = player.finish();

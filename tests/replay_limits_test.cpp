@@ -6,10 +6,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/state.h"
+#include "replay/lines.h"
 #include "replay/replay.h"
 #include "replay/script.h"
 #include "test_support.h"
@@ -25,6 +27,57 @@ using testing_support::stateLine;
 using testing_support::withoutTimes;
 
 std::string lastLine(const std::string& script) { return replayLines(script).back(); }
+
+// A script coming through a pipe: its bytes arrive up to the next line end (CR or LF) at a time,
+// and only once the reader has handed on what came before, so a reader that waits for a byte
+// beyond a line's end before handing the line on would stall a real pipe. Here it finds the pipe
+// empty, cuts the line short, and the pipe remembers it.
+class Pipe final : public replay::LineReader {
+ public:
+  explicit Pipe(std::string_view text) : text_(text) {}
+  // More of the text arrives: up to and with the next line end. False once it has all arrived.
+  bool arrive() {
+    if (arrived_ == text_.size()) return false;
+    const auto end = text_.find_first_of("\r\n", arrived_);
+    arrived_ = end == std::string_view::npos ? text_.size() : end + 1;
+    stalled_ = false;
+    return true;
+  }
+  // Since the last arrival, the reader asked for a byte that had not arrived (a reader waiting
+  // for the next line does, and is fine as long as it hands on no line meanwhile).
+  bool stalled() const { return stalled_; }
+
+ private:
+  bool get(char& c) override {
+    if (read_ == arrived_) {
+      if (arrived_ < text_.size()) stalled_ = true;
+      return false;
+    }
+    c = text_[read_++];
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t arrived_ = 0;
+  std::size_t read_ = 0;
+  bool stalled_ = false;
+};
+
+// The lines a reader hands on as the pipe brings the text; a line handed on only after a stall
+// is a failure.
+std::vector<std::string> linesThroughPipe(std::string_view text) {
+  Pipe pipe(text);
+  std::vector<std::string> lines;
+  std::string line;
+  while (pipe.arrive()) {
+    while (pipe.next(line)) {
+      EXPECT_FALSE(pipe.stalled()) << "\"" << line << "\" waited for what came after it";
+      lines.push_back(line);
+    }
+  }
+  EXPECT_FALSE(pipe.next(line)) << "nothing after the end";
+  return lines;
+}
 
 TEST(ReplayLimits, TheClockStopsAtADayOfGameTime) {
   const struct {
@@ -124,16 +177,16 @@ class FailingShots : public replay::ShotWriter {
 };
 
 TEST(ReplayLimits, APictureThatCannotBeWrittenStopsTheRunWithItsLine) {
-  std::istringstream script("shot one\nclick Form1.Command1\nshot two\ndump\n");
-  std::ostringstream transcript;
-  replay::Replay run(script, transcript, "walk.txt");
+  replay::TextLines script("shot one\nclick Form1.Command1\nshot two\ndump\n");
+  std::string transcript;
+  replay::Replay run(script, replay::appendTo(transcript), "walk.txt");
   FailingShots shots(2);
   run.setShotWriter(&shots);
   const replay::Outcome outcome = run.run();
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.error, "walk.txt:3: cannot write the picture pics/two-Form1.png");
   EXPECT_EQ(shots.names, (std::vector<std::string>{"one", "two"}));
-  EXPECT_EQ(transcript.str().find("forms"), std::string::npos) << "nothing after the failed shot";
+  EXPECT_EQ(transcript.find("forms"), std::string::npos) << "nothing after the failed shot";
 }
 
 TEST(ReplayLimits, AShotNameIsAPlainPartOfAFileName) {
@@ -154,6 +207,7 @@ TEST(ReplayLimits, AShotNameIsAPlainPartOfAFileName) {
 }
 
 TEST(ReplayLimits, LineEndsAndTheByteOrderMark) {
+  const std::string blanks(1 << 20, ' ');
   const struct {
     std::string script;
     std::string last;
@@ -171,17 +225,73 @@ TEST(ReplayLimits, LineEndsAndTheByteOrderMark) {
        "dump\n",
        "error script:2: unknown command \"\xEF\xBB\xBF"
        "dump\""},
+      {"dump\n\xEF\xBB\xBF\xFF\n", "error script:2: the line is not UTF-8 text"},
+      {"\r\n\r\n\rjump", "error script:4: unknown command \"jump\""},
+      // Lines far longer than any buffer a reader might use.
+      {"dump\n" + blanks + "\n#" + blanks + "\r\njump\r\n",
+       "error script:4: unknown command \"jump\""},
+      {"dump\n" + blanks + "jump" + blanks, "error script:2: unknown command \"jump\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(lastLine(c.script), c.last) << c.script;
+  for (const auto& c : cases) EXPECT_EQ(lastLine(c.script), c.last) << c.script.substr(0, 40);
 
   // A lone CR ends its line at once: nothing after it is read before the line is handed on.
-  std::istringstream in("a\rb\r\nc");
-  replay::LineReader reader(in);
-  std::string line;
-  std::vector<std::string> lines;
-  while (reader.next(line)) lines.push_back(line);
-  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(reader.number(), 3);
+  EXPECT_EQ(linesThroughPipe("a\rb\r\nc"), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(ScriptLines, AWholeTextAndAPipeCutTheSameLines) {
+  const std::string kMark = "\xEF\xBB\xBF";  // UTF-8's byte-order mark
+  const std::string longLine(1 << 20, 'x');
+  const struct {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"\n\r", {"", ""}},
+      {"\r\r\n\n", {"", "", ""}},
+      {"dump\njump", {"dump", "jump"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\r\nc\n", {"a", "b", "c"}},
+      {kMark, {""}},
+      {kMark + kMark + "a", {kMark + "a"}},
+      {kMark + "a\n" + kMark + "b", {"a", kMark + "b"}},
+      {"\xEF\xBB\r", {"\xEF\xBB"}},
+      {std::string("a\0b\n\0", 5), {std::string("a\0b", 3), std::string(1, '\0')}},
+      {longLine + "\r\n" + longLine, {longLine, longLine}},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = c.text.substr(0, 40);
+    replay::TextLines whole(c.text);
+    std::vector<std::string> lines;
+    for (std::string line; whole.next(line);) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << replay::shown(shown);
+    std::string after;
+    EXPECT_FALSE(whole.next(after)) << "nothing after the end";
+    EXPECT_EQ(linesThroughPipe(c.text), c.lines) << replay::shown(shown);
+  }
+}
+
+TEST(ScriptLines, AScriptThatCannotBeReadToItsEndFailsAtTheLineItLost) {
+  // The first lines arrive, then reading breaks off (a pipe's writer died, a disk error).
+  class Broken final : public replay::LineSource {
+   public:
+    bool next(std::string& line) override {
+      if (given_ == 2) return false;
+      line = given_++ == 0 ? "# played so far" : "dump";
+      return true;
+    }
+    bool failed() const override { return given_ == 2; }
+
+   private:
+    int given_ = 0;
+  } script;
+  std::string transcript;
+  replay::Replay run(script, replay::appendTo(transcript), "piped.txt");
+  const replay::Outcome outcome = run.run();
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.error, "piped.txt:3: the script cannot be read");
+  EXPECT_NE(transcript.find("0 forms Form1*\n"), std::string::npos) << transcript;
 }
 
 TEST(ReplayLimits, ErrorsShowWordsEscapedAndCutShort) {

@@ -123,9 +123,9 @@ struct ProbeRun {
 // Replays `script` on a runtime that holds Probe, Other and the state window, starting on Probe.
 ProbeRun replayProbe(const std::string& script, const std::function<void(Runtime&)>& prelude = {}) {
   ProbeRun run;
-  std::istringstream in(script);
-  std::ostringstream out;
-  replay::Replay replay(in, out, "probe", [&](Runtime& runtime) {
+  replay::TextLines in(script);
+  std::string out;
+  replay::Replay replay(in, replay::appendTo(out), "probe", [&](Runtime& runtime) {
     auto probe = std::make_unique<Probe>(runtime);
     probe->log = &run.log;
     runtime.add(std::move(probe));
@@ -135,7 +135,7 @@ ProbeRun replayProbe(const std::string& script, const std::function<void(Runtime
   const auto outcome = replay.run("Probe", prelude);
   run.error = outcome.error;
   run.probeLoads = static_cast<Probe&>(replay.runtime().form("Probe")).loads;
-  std::istringstream lines(out.str());
+  std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) run.transcript.push_back(line);
   return run;
 }

@@ -18,11 +18,13 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/numeric.h"
 #include "core/runtime.h"
 #include "core/screen.h"
+#include "replay/lines.h"
 #include "replay/live_host.h"
 #include "replay/log_check.h"
 #include "replay/recorder.h"
@@ -199,25 +201,6 @@ std::optional<core::MouseButton> inputButton() {
 
 Micros pageClock() { return static_cast<Micros>(std::llround(page_clock_ms() * 1000)); }
 
-// The lines of the game's log, handed to the page one whole line at a time: it keeps them in
-// its storage as they come.
-class PageLines final : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    if (traits_type::to_char_type(c) == '\n') {
-      page_record(line_.c_str());
-      line_.clear();
-    } else {
-      line_ += traits_type::to_char_type(c);
-    }
-    return c;
-  }
-
- private:
-  std::string line_;
-};
-
 }  // namespace
 
 // The page's view of the live host: it draws what the host shows and hands it the page's input,
@@ -237,7 +220,7 @@ class PageHost final : public replay::LiveView {
   // as it was and played on, its log going on after the script's last line. Throws
   // replay::ScriptError for a line that does not apply.
   void resume(const std::string& script) {
-    std::istringstream in(script);
+    replay::TextLines in(script);
     host_.resume(in, "Form1");
     host_.run();
   }
@@ -245,7 +228,7 @@ class PageHost final : public replay::LiveView {
   // The walkthrough for someone to watch, `paceMs` on each input, then the game goes on live.
   // The demo is not the player's game: it keeps no log.
   void demo(const std::string& script, double paceMs) {
-    std::istringstream in(script);
+    replay::TextLines in(script);
     const double origin = page_clock_ms();
     double paced = 0;
     const replay::Pacer pacer{[&](Micros instant) {
@@ -298,7 +281,11 @@ class PageHost final : public replay::LiveView {
   replay::LiveOptions options() {
     replay::LiveOptions o;
     o.clock = pageClock;
-    o.log = &lines_;
+    // Handed to the page one whole line at a time: it keeps them in its storage as they come.
+    o.log = [](std::string_view line) {
+      page_record(std::string(line).c_str());
+      return true;
+    };
     o.logHeader = replay::logHeader(replay::gameVersion());
     o.transcript = [](const std::string& line) { page_transcript(line.c_str()); };
     return o;
@@ -344,8 +331,6 @@ class PageHost final : public replay::LiveView {
     }
   }
 
-  PageLines lineBuffer_;
-  std::ostream lines_{&lineBuffer_};
   std::optional<Micros> wakeAt_;
   replay::LiveHost host_;
 };
@@ -445,11 +430,11 @@ EMSCRIPTEN_KEEPALIVE void dk_record_until_now() {
 // Runs a replay script on the virtual clock, as `dokasuka2 --replay` does. Returns the
 // transcript; dk_replay_status and dk_replay_error tell how the script ended.
 EMSCRIPTEN_KEEPALIVE const char* dk_replay(const char* script, const char* name) {
-  std::istringstream in(script);
-  std::ostringstream out;
-  replay::Replay run(in, out, name);
+  replay::TextLines in(script);
+  std::string transcript;
+  replay::Replay run(in, replay::appendTo(transcript), name);
   const replay::Outcome outcome = run.run();
-  web::lastReplay = {out.str(), outcome.error, outcome.status};
+  web::lastReplay = {std::move(transcript), outcome.error, outcome.status};
   return web::lastReplay.transcript.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int dk_replay_status() { return web::lastReplay.status; }

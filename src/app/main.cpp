@@ -15,6 +15,7 @@
 
 #include "replay/replay.h"
 #include "view_qt/platform.h"
+#include "view_qt/stream_lines.h"
 #include "view_qt/translation.h"
 #include "view_qt/view.h"
 
@@ -100,11 +101,11 @@ int runReplay(std::istream& in, const std::string& name, const std::string& shot
     shots = view::makeShotWriter(shotsDir);
   }
   std::ios::sync_with_stdio(false);
-  replay::Replay replay(in, std::cout, name);
-  replay.setShotWriter(shots.get());
+  view::StreamLines script(in);
   // A script on standard input may come from a program that reads what each line did before
   // it writes the next one.
-  replay.setFlushEachLine(&in == &std::cin);
+  replay::Replay replay(script, view::streamSink(std::cout, &in == &std::cin), name);
+  replay.setShotWriter(shots.get());
   const replay::Outcome outcome = replay.run();
   // The pictures' windows show the replay's forms: they go before the forms do.
   replay.setShotWriter(nullptr);

@@ -42,7 +42,7 @@ LiveHost::LiveHost(LiveView& view, LiveOptions options)
     const Micros start = monotonicMicros();
     options_.clock = [start] { return monotonicMicros() - start; };
   }
-  if (options_.record != nullptr) record_.emplace(*options_.record);
+  if (options_.record) record_.emplace(options_.record);
   runtime_.setTrace([this](const core::TraceEvent& e) { trace(e); });
   if (options_.install) {
     options_.install(runtime_);
@@ -54,20 +54,20 @@ LiveHost::LiveHost(LiveView& view, LiveOptions options)
 LiveHost::~LiveHost() = default;
 
 void LiveHost::start(const std::string& firstForm) {
-  if (options_.log != nullptr) log_.emplace(*options_.log, options_.logHeader);
+  if (options_.log) log_.emplace(options_.log, options_.logHeader);
   mode_ = Mode::Live;
   runtime_.start(firstForm);
 }
 
-void LiveHost::resume(std::istream& log, const std::string& firstForm) {
+void LiveHost::resume(LineSource& log, const std::string& firstForm) {
   replayScript(log, firstForm, Mode::Restoring, nullptr);
 }
 
-void LiveHost::demo(std::istream& script, const std::string& firstForm, const Pacer& pacer) {
+void LiveHost::demo(LineSource& script, const std::string& firstForm, const Pacer& pacer) {
   replayScript(script, firstForm, Mode::Demo, &pacer);
 }
 
-void LiveHost::replayScript(std::istream& script, const std::string& firstForm, Mode mode,
+void LiveHost::replayScript(LineSource& script, const std::string& firstForm, Mode mode,
                             const Pacer* pacer) {
   Executor executor(script, runtime_, logical_, [this](const std::string& text) { write(text); });
   executor.setClockLimit(kLogClockLimit);
@@ -93,7 +93,7 @@ void LiveHost::goLive() {
   const bool restored = mode_ == Mode::Restoring;
   mode_ = Mode::Live;
   offset_ = logical_ - options_.clock();
-  if (restored && options_.log != nullptr) log_.emplace(*options_.log, "", logical_);
+  if (restored && options_.log) log_.emplace(options_.log, "", logical_);
   if (runtime_.ended()) return;
   if (restored) {
     for (core::Form* form : std::exchange(shownWhileRestoring_, {})) {
@@ -173,7 +173,7 @@ void LiveHost::eachRecorder(F&& write) {
   if (record_) write(*record_);
   if (!log_) return;
   write(*log_);
-  if (options_.log->good()) return;
+  if (log_->good()) return;
   // Nothing more reaches it; what it holds so far is still a game to continue.
   log_.reset();
   if (!std::exchange(logFailed_, true) && options_.logFailed) options_.logFailed();
@@ -280,7 +280,7 @@ void LiveHost::programEnded() {
   pausedByClose_ = closingAt_ && *closingAt_ == boxes_.size();
   if (log_ && mode_ == Mode::Live) {
     log_->line(pausedByClose_ ? kLogPutAway : kLogFinished);
-    if (!options_.log->good()) log_.reset();
+    if (!log_->good()) log_.reset();
   }
   view_.programEnded();
 }

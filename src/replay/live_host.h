@@ -10,13 +10,12 @@
 #pragma once
 
 #include <functional>
-#include <istream>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/runtime.h"
+#include "replay/lines.h"
 #include "replay/recorder.h"
 #include "replay/replay.h"
 
@@ -60,10 +59,11 @@ struct LiveOptions {
   std::function<core::Micros()> clock;
   // Creates the forms; by default every screen of the game.
   std::function<void(core::Runtime&)> install;
-  // The player's input as a replay script (--record).
-  std::ostream* record = nullptr;
-  // The game's log: the same script, which a continued game appends to.
-  std::ostream* log = nullptr;
+  // The player's input as a replay script (--record); none when empty.
+  LineSink record;
+  // The game's log: the same script, which a continued game appends to; none when empty. Once a
+  // line could not be kept, nothing more is written to it.
+  LineSink log;
   // The first line of a new log, when the log's keeper has not written it already.
   std::string logHeader;
   // A transcript line, its time first, as `--replay` writes it.
@@ -90,10 +90,10 @@ class LiveHost final : public core::Host {
   // where it ends (inside the message boxes open there, if any): the view is shown the game as it
   // is, and the player plays on, the clock going on from the log's last instant. Throws
   // ScriptError for a line that does not apply: check the log first.
-  void resume(std::istream& log, const std::string& firstForm);
+  void resume(LineSource& log, const std::string& firstForm);
   // Plays `script` on `firstForm` for someone to watch: shown as it goes, paced by `pacer`, on
   // the script's own clock, so it plays exactly as its replay. Where it ends the game is live.
-  void demo(std::istream& script, const std::string& firstForm, const Pacer& pacer);
+  void demo(LineSource& script, const std::string& firstForm, const Pacer& pacer);
   // Waits for input until the program ends or no more input will come (views without a loop of
   // their own).
   void run();
@@ -139,7 +139,7 @@ class LiveHost final : public core::Host {
     bool writtenNow;  // written to the script as a click when it was pressed
   };
 
-  void replayScript(std::istream& script, const std::string& firstForm, Mode mode,
+  void replayScript(LineSource& script, const std::string& firstForm, Mode mode,
                     const Pacer* pacer);
   void goLive();
   void catchUp(core::Micros upTo);

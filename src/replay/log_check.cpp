@@ -1,7 +1,8 @@
 #include "replay/log_check.h"
 
-#include <sstream>
 #include <string_view>
+
+#include "replay/lines.h"
 
 namespace replay {
 
@@ -26,9 +27,9 @@ std::string lastLine(const std::string& script) {
 
 // Whether a log holds any of the player's input, or only comments.
 bool hasInput(const std::string& script) {
-  std::istringstream lines(script);
-  for (std::string line; std::getline(lines, line);) {
-    const auto first = line.find_first_not_of(" \t\r");
+  TextLines lines(script);
+  for (std::string line; lines.next(line);) {
+    const auto first = line.find_first_not_of(" \t");
     if (first != std::string::npos && line[first] != '#') return true;
   }
   return false;
@@ -90,9 +91,8 @@ LogCheck checkLog(const std::string& text, const Replay::Installer& install) {
   check.cutOff = check.script.size() != text.size();
   if (lastLine(check.script) == kLogPutAway) check.script = beforeLastClose(check.script);
 
-  std::istringstream script(check.script);
-  std::ostringstream nowhere;
-  Replay dryRun(script, nowhere, "line", install);
+  TextLines script(check.script);
+  Replay dryRun(script, {}, "line", install);
   dryRun.setClockLimit(kLogClockLimit);
   const Outcome outcome = dryRun.run();
   if (outcome.status != 0) {

@@ -1,27 +1,27 @@
 #include "replay/recorder.h"
 
+#include <charconv>
+#include <utility>
+
 #include "replay/script.h"
 
 namespace replay {
 
-Recorder::Recorder(std::ostream& out, const std::string& header, core::Micros start)
-    : out_(out), last_(start) {
-  if (!header.empty()) out_ << header << '\n';
-  out_.flush();
+Recorder::Recorder(LineSink out, const std::string& header, core::Micros start)
+    : out_(std::move(out)), last_(start) {
+  if (!header.empty()) line(header);
 }
 
 void Recorder::at(core::Micros when) {
   if (when <= last_) return;
-  out_ << "wait " << millis(when - last_) << '\n';
-  // A box that a tick opened is on screen: a log cut off now still brings it back.
-  out_.flush();
+  // Kept at once: a box that a tick opened is on screen, and a log cut off now still brings it
+  // back.
+  line("wait " + millis(when - last_));
   last_ = when;
 }
 
 void Recorder::line(const std::string& command) {
-  out_ << command << '\n';
-  // Whatever ends the run, what was played so far is on disk.
-  out_.flush();
+  if (!out_(command)) good_ = false;
 }
 
 std::string Recorder::text(const std::string& text) {
@@ -35,13 +35,16 @@ std::string Recorder::text(const std::string& text) {
 }
 
 std::string Recorder::millis(core::Micros micros) {
-  std::string s = std::to_string(micros / 1000);
-  if (const auto fraction = micros % 1000; fraction != 0) {
-    std::string digits = std::to_string(1000 + fraction).substr(1);
-    while (digits.back() == '0') digits.pop_back();
-    s += '.' + digits;
+  char digits[32];
+  char* end = std::to_chars(digits, digits + sizeof digits, micros / 1000).ptr;
+  if (auto fraction = micros % 1000; fraction != 0) {
+    *end++ = '.';
+    for (int digit = 100; fraction != 0; digit /= 10) {
+      *end++ = static_cast<char>('0' + fraction / digit);
+      fraction %= digit;
+    }
   }
-  return s;
+  return std::string(digits, end);
 }
 
 }  // namespace replay

@@ -2,18 +2,19 @@
 // that passed before it, so that replaying the script does what the player did.
 #pragma once
 
-#include <ostream>
 #include <string>
 
 #include "core/runtime.h"
+#include "replay/lines.h"
 
 namespace replay {
 
 class Recorder {
  public:
   // Starts a script with a comment line naming what wrote it. A script that goes on from an
-  // earlier one (`header` empty) writes none, and counts its waits from `start`.
-  explicit Recorder(std::ostream& out, const std::string& header = "# dokasuka2 --record",
+  // earlier one (`header` empty) writes none, and counts its waits from `start`. Each line goes
+  // to `out` as soon as it is written: whatever ends the run, what was played so far is kept.
+  explicit Recorder(LineSink out, const std::string& header = "# dokasuka2 --record",
                     core::Micros start = 0);
 
   // Time has moved on to `when`: a wait up to there. A replayed wait stops where a message box
@@ -22,6 +23,8 @@ class Recorder {
   void line(const std::string& command);
   // Time has moved on to `when` by a line of its own (a lapse): no wait for it.
   void skipTo(core::Micros when) { last_ = when > last_ ? when : last_; }
+  // Every line so far was kept.
+  bool good() const { return good_; }
 
   // A text as the script writes it. The script has no way to write a line break inside a
   // text, so line breaks become blanks.
@@ -30,8 +33,9 @@ class Recorder {
   static std::string millis(core::Micros micros);
 
  private:
-  std::ostream& out_;
+  LineSink out_;
   core::Micros last_ = 0;
+  bool good_ = true;
 };
 
 }  // namespace replay

@@ -1,8 +1,8 @@
 #include "replay/replay.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
-#include <sstream>
 
 #include "core/scope_exit.h"
 #include "core/screen.h"
@@ -65,9 +65,8 @@ void walkPath(const std::vector<std::pair<int, int>>& points, int width, int hei
   }
 }
 
-Replay::Replay(std::istream& script, std::ostream& transcript, std::string scriptName,
-               Installer install)
-    : out_(transcript),
+Replay::Replay(LineSource& script, LineSink transcript, std::string scriptName, Installer install)
+    : out_(std::move(transcript)),
       scriptName_(std::move(scriptName)),
       runtime_(std::make_unique<core::Runtime>(*this)),
       executor_(script, *runtime_, clock_, [this](const std::string& text) { line(text); }) {
@@ -82,8 +81,13 @@ Replay::Replay(std::istream& script, std::ostream& transcript, std::string scrip
 Replay::~Replay() = default;
 
 void Replay::line(const std::string& text) {
-  out_ << clock_ / 1000 << ' ' << text << '\n';
-  if (flushEachLine_) out_.flush();
+  if (!out_) return;
+  char time[24];
+  const auto end = std::to_chars(time, time + sizeof time, clock_ / 1000).ptr;
+  std::string whole(time, end);
+  whole += ' ';
+  whole += text;
+  out_(whole);
 }
 
 std::string traceText(const core::TraceEvent& e) {
@@ -123,17 +127,16 @@ Outcome Replay::run(const std::string& firstForm,
     outcome.status = 2;
     outcome.error = scriptName_ + ":" + std::to_string(e.line) + ": " + e.reason;
   }
-  out_.flush();
   return outcome;
 }
 
-Executor::Executor(std::istream& script, core::Runtime& runtime, core::Micros& clock, Writer write)
+Executor::Executor(LineSource& script, core::Runtime& runtime, core::Micros& clock, Writer write)
     : script_(script), runtime_(&runtime), clock_(clock), write_(std::move(write)) {}
 
 bool Executor::step() {
   std::string text;
   while (script_.next(text)) {
-    const int number = script_.number();
+    const int number = ++lineNumber_;
     if (!isUtf8(text)) throw ScriptError{number, "the line is not UTF-8 text"};
     if (auto cmd = parseLine(text, number)) {
       (this->*cmd->spec->run)(*cmd);
@@ -141,7 +144,7 @@ bool Executor::step() {
       return true;
     }
   }
-  if (script_.failed()) throw ScriptError{script_.number() + 1, "the script cannot be read"};
+  if (script_.failed()) throw ScriptError{lineNumber_ + 1, "the script cannot be read"};
   return false;
 }
 
@@ -382,11 +385,10 @@ void Executor::dump(const Command& cmd) {
 
 std::string replayText(const std::string& script,
                        const std::function<void(core::Runtime&)>& prelude) {
-  std::istringstream in(script);
-  std::ostringstream out;
-  Replay replay(in, out);
+  TextLines in(script);
+  std::string text;
+  Replay replay(in, appendTo(text));
   const Outcome outcome = replay.run("Form1", prelude);
-  std::string text = out.str();
   if (outcome.status != 0) text += "error " + outcome.error + '\n';
   return text;
 }

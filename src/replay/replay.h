@@ -2,14 +2,13 @@
 #pragma once
 
 #include <functional>
-#include <istream>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/runtime.h"
+#include "replay/lines.h"
 #include "replay/script.h"
 
 namespace replay {
@@ -68,7 +67,7 @@ class Executor {
   // Where the lines of a transcript go that input writes by itself (ignored input, dumps, set).
   using Writer = std::function<void(const std::string&)>;
 
-  Executor(std::istream& script, core::Runtime& runtime, core::Micros& clock, Writer write);
+  Executor(LineSource& script, core::Runtime& runtime, core::Micros& clock, Writer write);
 
   void setShotWriter(ShotWriter* writer) { shots_ = writer; }
   void setPacer(const Pacer* pacer) { pacer_ = pacer; }
@@ -112,7 +111,8 @@ class Executor {
   void pointAt(const Command& cmd, core::Control& control,
                const std::function<std::optional<core::Ignored>(core::Form&, int, int)>& act);
 
-  LineReader script_;
+  LineSource& script_;
+  int lineNumber_ = 0;  // lines read so far
   core::Runtime* runtime_;
   core::Micros& clock_;
   Writer write_;
@@ -126,17 +126,15 @@ class Replay : public core::Host {
  public:
   using Installer = std::function<void(core::Runtime&)>;
 
-  // `install` creates the forms; by default every screen of the game.
-  Replay(std::istream& script, std::ostream& transcript, std::string scriptName = "script",
+  // `install` creates the forms; by default every screen of the game. Each transcript line goes to
+  // `transcript` as soon as it is written; an empty sink keeps none (a dry run).
+  Replay(LineSource& script, LineSink transcript, std::string scriptName = "script",
          Installer install = {});
   ~Replay() override;
 
   void setShotWriter(ShotWriter* writer) { executor_.setShotWriter(writer); }
   // A `wait` that would move the clock past `limit` is an error of its line.
   void setClockLimit(core::Micros limit) { executor_.setClockLimit(limit); }
-  // Hands every transcript line on as soon as it is written, for a program reading it as the
-  // game goes.
-  void setFlushEachLine(bool flush) { flushEachLine_ = flush; }
   core::Runtime& runtime() { return *runtime_; }
 
   // Starts the program on its first form and carries out the script. `prelude`, when given,
@@ -153,11 +151,10 @@ class Replay : public core::Host {
   void line(const std::string& text);
   void trace(const core::TraceEvent& event);
 
-  std::ostream& out_;
+  LineSink out_;
   std::string scriptName_;
   std::unique_ptr<core::Runtime> runtime_;
   core::Micros clock_ = 0;
-  bool flushEachLine_ = false;
   Executor executor_;
 };
 

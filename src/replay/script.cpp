@@ -53,27 +53,6 @@ std::string quote(const std::string& text) {
   return out;
 }
 
-bool LineReader::next(std::string& line) {
-  line.clear();
-  bool started = false;
-  char c;
-  while (in_.get(c)) {
-    if (afterCr_) {
-      afterCr_ = false;
-      if (c == '\n') continue;  // the second half of a CRLF
-    }
-    started = true;
-    if (c == '\n' || c == '\r') {
-      afterCr_ = c == '\r';
-      break;
-    }
-    line += c;
-  }
-  if (!started) return false;
-  if (++number_ == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-  return true;
-}
-
 std::string shown(const std::string& word) {
   // Long enough for any name the game has, short enough for one line of a terminal.
   constexpr std::size_t kLongest = 40;

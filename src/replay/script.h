@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,24 +46,6 @@ struct Command {
   std::string verb;                // spec->name
   std::vector<std::string> words;  // the arguments, quotes removed
   std::vector<bool> quoted;        // per argument: was it written in quotes
-};
-
-// Reads a script line by line: LF, CRLF and a lone CR all end a line, and a UTF-8 byte-order
-// mark before the first line is not part of it. Never reads past the end of the line it
-// returns, so a script fed through a pipe gets each line carried out as soon as it arrives.
-class LineReader {
- public:
-  explicit LineReader(std::istream& in) : in_(in) {}
-  // The next line without its line end; false at the end of the input.
-  bool next(std::string& line);
-  // Lines read so far.
-  int number() const { return number_; }
-  bool failed() const { return in_.bad(); }
-
- private:
-  std::istream& in_;
-  int number_ = 0;
-  bool afterCr_ = false;  // a LF right after a CR ends nothing
 };
 
 // Splits one line into a command. Returns nothing for blank and comment lines; throws

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/screen.h"
+#include "view_qt/stream_lines.h"
 #include "view_qt/translation.h"
 #include "view_qt/window_frame.h"
 #include "view_qt/x11_requests.h"
@@ -104,8 +105,8 @@ replay::LiveOptions liveOptions(const GameOptions& game) {
   replay::LiveOptions live;
   live.clock = game.clock;
   live.install = game.install;
-  live.record = game.record;
-  live.log = game.log;
+  if (game.record != nullptr) live.record = streamSink(*game.record, true);
+  if (game.log != nullptr) live.log = streamSink(*game.log, true);
   live.logFailed = game.logFailed;
   if (std::ostream* out = game.transcript) {
     live.transcript = [out](const std::string& line) {
@@ -159,7 +160,10 @@ Game::~Game() {
 
 void Game::start(const std::string& firstForm) { host_.start(firstForm); }
 
-void Game::resume(std::istream& log, const std::string& firstForm) { host_.resume(log, firstForm); }
+void Game::resume(std::istream& log, const std::string& firstForm) {
+  StreamLines lines(log);
+  host_.resume(lines, firstForm);
+}
 
 // The game is back where its log left off: its windows open as they were, then its boxes.
 void Game::wentLive() { openWindows(); }

@@ -153,7 +153,7 @@ class Watcher : public core::Host {
   }
 
   void play(const std::string& script) {
-    std::istringstream in(script);
+    replay::TextLines in(script);
     replay::Executor executor(in, runtime_, clock_, [](const std::string&) {});
     executor_ = &executor;
     try {

@@ -213,13 +213,14 @@ TEST(Recording, EveryKindOfInputReplaysAtItsTime) {
   ASSERT_TRUE(runtime.ended());
 
   std::vector<std::string> replayLog;
-  std::istringstream script(run.script.str());
-  std::ostringstream transcript;
-  replay::Replay replay(script, transcript, "recorded",
+  const std::string recorded = run.script.str();
+  replay::TextLines script(recorded);
+  std::string transcript;
+  replay::Replay replay(script, replay::appendTo(transcript), "recorded",
                         [&](Runtime& r) { r.add(std::make_unique<Desk>(r, replayLog)); });
   const replay::Outcome outcome = replay.run("Desk");
   EXPECT_EQ(outcome.status, 0) << outcome.error;
-  EXPECT_EQ(transcript.str(), run.transcript.str()) << run.script.str();
+  EXPECT_EQ(transcript, run.transcript.str()) << recorded;
   EXPECT_EQ(replayLog, realLog) << run.script.str();
   EXPECT_EQ(replay.runtime().form("Desk").control("Note").rawCaption(), "ab");
   // Not a vacuous run: every kind of input got through.

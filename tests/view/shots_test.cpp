@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "replay/replay.h"
@@ -21,9 +20,8 @@ struct Shots {
   std::unique_ptr<replay::ShotWriter> writer = view::makeShotWriter(dir.toStdString());
 
   void replay(const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    replay::Replay run(in, out, "shots");
+    replay::TextLines in(script);
+    replay::Replay run(in, {}, "shots");
     run.setShotWriter(writer.get());
     EXPECT_EQ(run.run().status, 0);
   }
@@ -75,9 +73,8 @@ TEST(Shots, ShowWhatTheScreenShowsAtThatMoment) {
 
 TEST(Shots, MessageBoxesInnermostLast) {
   Shots shots;
-  std::istringstream in;
-  std::ostringstream out;
-  replay::Replay run(in, out);
+  replay::TextLines in("");
+  replay::Replay run(in, {});
   run.run();
   shots.writer->shot("boxes", run.runtime(), {"なに？こうしてやる！", "何やっとんだー！"});
   EXPECT_TRUE(shots.files().contains("boxes-msgbox.png"));
