@@ -10,13 +10,13 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,44 +132,94 @@ const char* startName(core::StartPosition s) {
   return "center";
 }
 
+// A JSON object written field by field. Flags are written as 1 and 0, as the page reads them.
+class JsonObject {
+ public:
+  JsonObject& raw(std::string_view key, std::string_view json) {
+    out_ += out_.empty() ? "{\"" : ",\"";
+    out_ += key;
+    out_ += "\":";
+    out_ += json;
+    return *this;
+  }
+  JsonObject& text(std::string_view key, const std::string& value) {
+    return raw(key, jsonText(value));
+  }
+  // A name the page knows, with nothing to escape.
+  JsonObject& word(std::string_view key, std::string_view value) {
+    return raw(key, std::string("\"").append(value) + "\"");
+  }
+  JsonObject& number(std::string_view key, int value) {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return raw(key, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  }
+  JsonObject& flag(std::string_view key, bool value) { return raw(key, value ? "1" : "0"); }
+  std::string done() { return out_ + "}"; }
+
+ private:
+  std::string out_;
+};
+
 // What a control shows now.
 std::string controlState(const core::Control& c) {
-  std::ostringstream o;
-  o << "{\"form\":" << jsonText(c.form().name()) << ",\"name\":" << jsonText(c.name())
-    << ",\"caption\":" << jsonText(c.rawCaption()) << ",\"visible\":" << c.rawVisible()
-    << ",\"picture\":" << jsonText(c.rawPicture()) << ",\"left\":" << c.rawLeft()
-    << ",\"top\":" << c.rawTop() << "}";
-  return o.str();
+  return JsonObject()
+      .text("form", c.form().name())
+      .text("name", c.name())
+      .text("caption", c.rawCaption())
+      .flag("visible", c.rawVisible())
+      .text("picture", c.rawPicture())
+      .number("left", c.rawLeft())
+      .number("top", c.rawTop())
+      .done();
 }
 
 // A form's design and the state of its controls, for the page to build its window from.
 std::string formJson(const core::Form& form) {
   const core::FormDesign& d = form.design();
-  std::ostringstream o;
-  o << "{\"name\":" << jsonText(d.name) << ",\"caption\":" << jsonText(d.caption)
-    << ",\"width\":" << d.width << ",\"height\":" << d.height << ",\"back\":" << jsonColor(d.back)
-    << ",\"start\":\"" << startName(d.start) << "\",\"icon\":" << jsonText(d.icon)
-    << ",\"keepsGame\":" << form.keepsGame() << ",\"controls\":[";
-  bool first = true;
+  std::string controls = "[";
   for (const auto& owned : form.controls()) {
     const core::Control& c = *owned;
     const core::ControlDesign& cd = c.design();
-    if (!first) o << ',';
-    first = false;
-    o << "{\"name\":" << jsonText(cd.name) << ",\"kind\":\"" << core::kindName(cd.kind)
-      << "\",\"width\":" << cd.rect.width << ",\"height\":" << cd.rect.height
-      << ",\"designLeft\":" << cd.rect.left << ",\"designTop\":" << cd.rect.top
-      << ",\"x2\":" << cd.x2 << ",\"y2\":" << cd.y2 << ",\"face\":\"" << faceName(cd.font.face)
-      << "\",\"points\":" << core::toText(cd.font.points) << ",\"bold\":" << cd.font.bold
-      << ",\"fore\":" << jsonColor(cd.fore) << ",\"back\":" << jsonColor(cd.back)
-      << ",\"fill\":" << jsonColor(cd.fill) << ",\"transparent\":" << cd.transparent
-      << ",\"align\":\"" << alignName(cd.align) << "\",\"tab\":" << cd.tabIndex
-      << ",\"focus\":" << cd.focus << ",\"multiline\":" << cd.multiline
-      << ",\"number\":" << cd.number << ",\"border\":" << cd.border
-      << ",\"container\":" << jsonText(cd.container) << ",\"state\":" << controlState(c) << "}";
+    if (controls.size() > 1) controls += ',';
+    controls += JsonObject()
+                    .text("name", cd.name)
+                    .word("kind", core::kindName(cd.kind))
+                    .number("width", cd.rect.width)
+                    .number("height", cd.rect.height)
+                    .number("designLeft", cd.rect.left)
+                    .number("designTop", cd.rect.top)
+                    .number("x2", cd.x2)
+                    .number("y2", cd.y2)
+                    .word("face", faceName(cd.font.face))
+                    .raw("points", core::toText(cd.font.points))
+                    .flag("bold", cd.font.bold)
+                    .raw("fore", jsonColor(cd.fore))
+                    .raw("back", jsonColor(cd.back))
+                    .raw("fill", jsonColor(cd.fill))
+                    .flag("transparent", cd.transparent)
+                    .word("align", alignName(cd.align))
+                    .number("tab", cd.tabIndex)
+                    .flag("focus", cd.focus)
+                    .flag("multiline", cd.multiline)
+                    .flag("number", cd.number)
+                    .flag("border", cd.border)
+                    .text("container", cd.container)
+                    .raw("state", controlState(c))
+                    .done();
   }
-  o << "]}";
-  return o.str();
+  controls += ']';
+  return JsonObject()
+      .text("name", d.name)
+      .text("caption", d.caption)
+      .number("width", d.width)
+      .number("height", d.height)
+      .raw("back", jsonColor(d.back))
+      .word("start", startName(d.start))
+      .text("icon", d.icon)
+      .flag("keepsGame", form.keepsGame())
+      .raw("controls", controls)
+      .done();
 }
 
 // The kinds of the page's input, and the fields it reads (page/bridge.js has the same numbers).
