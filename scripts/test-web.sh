@@ -14,6 +14,19 @@ scripts/ensure-packages.sh nodejs node-acorn chromium chromium-driver python3-se
 echo "== web: build"
 site=$(scripts/web.sh --build-only)
 
+echo "== web: no standard streams in the WebAssembly"
+# With their locales they were a quarter of its code, for a few lines of text: the replay reads and
+# writes its lines through interfaces of its own (src/replay/lines.h).
+symbols=build/web/web/dokasuka.symbols
+[ -s "$symbols" ] || { echo "FAIL: the build wrote no $symbols" >&2; exit 1; }
+names='std::__2::(basic_(i|o|io)stream|basic_streambuf|basic_ios|ios_base|locale)\b'
+if streams=$(grep -E "$names" "$symbols"); then
+  head -n 5 <<<"$streams"
+  echo "FAIL: the WebAssembly holds the standard streams (above, the first of their functions)" >&2
+  exit 1
+fi
+echo "none"
+
 # The native program, for comparing with (the ci build of scripts/test.sh, or built here).
 cmake --preset ci >/dev/null
 cmake --build --preset ci --target dokasuka2 | tail -n 3
