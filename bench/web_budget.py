@@ -11,7 +11,11 @@ and at most 1 s throttled, at most 800 KiB before the title. Where the page's ti
 too: the moments on the way to the title (the page's own performance marks and the arrival of
 its files), medians.
 
-Usage: web_budget.py SITE_DIR DOKASUKA2 DISPLAY [RUNS]
+With a second site (another build of the page, say the one before a change), both are loaded in
+every round, each first in turn, and the report adds each time's ratio of the two, the median of
+the ratios within the rounds: a pair loaded seconds apart shares the machine's load.
+
+Usage: web_budget.py SITE_DIR DOKASUKA2 DISPLAY [RUNS [BEFORE_SITE_DIR]]
 """
 import functools
 import http.server
@@ -134,16 +138,29 @@ def build_type(binary):
     return "unknown"
 
 
+class Site:
+    """One build of the page and what was measured of it."""
+
+    def __init__(self, name, directory):
+        self.name, self.directory = name, directory
+        self.plain, self.throttled, self.wire, self.parts, self.moments = [], [], [], {}, {}
+        self.server = serve(directory)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/index.html"
+
+
 def main():
-    site, binary, display = Path(sys.argv[1]), sys.argv[2], sys.argv[3]
+    binary, display = sys.argv[2], sys.argv[3]
     runs = int(sys.argv[4]) if len(sys.argv) > 4 else 7
+    sites = [Site("this site", Path(sys.argv[1]))]
+    if len(sys.argv) > 5:
+        sites.append(Site("before", Path(sys.argv[5])))
     bare_dir = tempfile.TemporaryDirectory()
     (Path(bare_dir.name) / "index.html").write_text(BARE_PAGE)
-    servers = [serve(site), serve(Path(bare_dir.name))]
-    url, bare_url = (f"http://127.0.0.1:{s.server_address[1]}/index.html" for s in servers)
+    bare_server = serve(Path(bare_dir.name))
+    bare_url = f"http://127.0.0.1:{bare_server.server_address[1]}/index.html"
     driver = browser()
     driver.set_script_timeout(60)
-    native, plain, throttled, wire, parts, moments = [], [], [], [], {}, {}
+    native = []
     bare = {1: [], 4: []}
     try:
         def load(address, drawn, rate):
@@ -168,38 +185,39 @@ def main():
                 raise SystemExit(f"{address} was not drawn in a minute")
             return ms
 
-        def title(rate):
-            ms = load(url, TITLE_DRAWN, rate)
+        def title(site, rate):
+            ms = load(site.url, TITLE_DRAWN, rate)
             for name, at in driver.execute_script(MOMENTS).items():
-                moments.setdefault((rate, name), []).append(at)
+                site.moments.setdefault((rate, name), []).append(at)
             return ms
 
         with tempfile.TemporaryDirectory() as logs:
             native_start(binary, display, logs)  # the first start warms the disk cache for both
-            for _ in range(runs):
+            for run in range(runs):
                 # Round-robin, so that any drift of the machine hits each alike.
                 native.append(native_start(binary, display, logs))
-                plain.append(title(1))
-                # What came before the title: the page and everything it fetched by then.
-                fetched = driver.execute_script(
-                    "const by = window.dokasuka.firstWindowMs;"
-                    "const nav = performance.getEntriesByType('navigation')[0];"
-                    "return [[nav.name, nav.encodedBodySize]].concat("
-                    "  performance.getEntriesByType('resource')"
-                    "    .filter((e) => e.startTime < by)"
-                    "    .map((e) => [e.name, e.encodedBodySize]));")
-                wire.append(sum(n for _, n in fetched))
-                for name, n in fetched:
-                    kind = name.rsplit("/", 1)[-1].split("?")[0]
-                    kind = ("pictures" if "/pictures/" in name else
-                            "fonts" if "/fonts/" in name else kind)
-                    parts.setdefault(kind, {})[name] = n
-                throttled.append(title(4))
+                for site in sites[run % len(sites):] + sites[:run % len(sites)]:
+                    site.plain.append(title(site, 1))
+                    # What came before the title: the page and everything it fetched by then.
+                    fetched = driver.execute_script(
+                        "const by = window.dokasuka.firstWindowMs;"
+                        "const nav = performance.getEntriesByType('navigation')[0];"
+                        "return [[nav.name, nav.encodedBodySize]].concat("
+                        "  performance.getEntriesByType('resource')"
+                        "    .filter((e) => e.startTime < by)"
+                        "    .map((e) => [e.name, e.encodedBodySize]));")
+                    site.wire.append(sum(n for _, n in fetched))
+                    for name, n in fetched:
+                        kind = name.rsplit("/", 1)[-1].split("?")[0]
+                        kind = ("pictures" if "/pictures/" in name else
+                                "fonts" if "/fonts/" in name else kind)
+                        site.parts.setdefault(kind, {})[name] = n
+                    site.throttled.append(title(site, 4))
                 for rate in (1, 4):
                     bare[rate].append(load(bare_url, BARE_DRAWN, rate))
     finally:
         driver.quit()
-        for server in servers:
+        for server in [site.server for site in sites] + [bare_server]:
             server.shutdown()
         bare_dir.cleanup()
 
@@ -207,27 +225,45 @@ def main():
     print(f"budget for a phone: runs: {runs} each, round-robin, medians; first visits "
           "(no HTTP cache, no service worker), Brotli as precompressed")
     print(f"  native program: {binary} ({build_type(binary)} build)")
-    print("  before the title, over the wire:")
-    for kind, files in sorted(parts.items(), key=lambda kv: -sum(kv[1].values())):
-        print(f"    {kind:32s} {sum(files.values()) / 1024:9.1f} KiB")
-    kib = med(wire) / 1024
-    print(f"  {'total':34s} {kib:9.1f} KiB   {kib / TARGET_KIB:6.2f}x the {TARGET_KIB} KiB target")
     print(f"  {'native program, start to title':34s} {med(native):9.1f} ms")
-    print(f"  {'page, load to title':34s} {med(plain):9.1f} ms   "
-          f"{med(plain) / med(native):6.2f}x native (target {TARGET_RATIO}x)")
-    print(f"  {'page, load to title, 4x throttled':34s} {med(throttled):9.1f} ms   "
-          f"{med(throttled) / med(native):6.2f}x native, "
-          f"{med(throttled) / TARGET_THROTTLED_MS:.2f}x the {TARGET_THROTTLED_MS} ms target")
     print(f"  {'a bare page drawn (the floor)':34s} {med(bare[1]):9.1f} ms   "
           f"{med(bare[1]) / med(native):6.2f}x native")
     print(f"  {'a bare page drawn, 4x throttled':34s} {med(bare[4]):9.1f} ms")
+    for site in sites:
+        if len(sites) > 1:
+            print(f"{site.name}: {site.directory}")
+        report(site, med(native))
+    if len(sites) > 1:
+        after, before = sites
+        print("this site / before, the median of each round's ratio:")
+        for label, a, b in (("plain", after.plain, before.plain),
+                            ("4x throttled", after.throttled, before.throttled)):
+            ratios = [x / y for x, y in zip(a, b)]
+            print(f"  {'page, load to title, ' + label:34s} {med(ratios):9.2f}x   "
+                  f"(rounds: {' '.join(f'{r:.2f}' for r in ratios)})")
+        print(f"  {'bytes before the title':34s} {med(after.wire) / med(before.wire):9.2f}x")
+
+
+def report(site, native):
+    med = statistics.median
+    print("  before the title, over the wire:")
+    for kind, files in sorted(site.parts.items(), key=lambda kv: -sum(kv[1].values())):
+        print(f"    {kind:32s} {sum(files.values()) / 1024:9.1f} KiB")
+    kib = med(site.wire) / 1024
+    print(f"  {'total':34s} {kib:9.1f} KiB   {kib / TARGET_KIB:6.2f}x the {TARGET_KIB} KiB target")
+    print(f"  {'page, load to title':34s} {med(site.plain):9.1f} ms   "
+          f"{med(site.plain) / native:6.2f}x native (target {TARGET_RATIO}x)")
+    print(f"  {'page, load to title, 4x throttled':34s} {med(site.throttled):9.1f} ms   "
+          f"{med(site.throttled) / native:6.2f}x native, "
+          f"{med(site.throttled) / TARGET_THROTTLED_MS:.2f}x the {TARGET_THROTTLED_MS} ms target")
     print("  where the page's time goes (ms since the page began to load; medians):")
     print(f"    {'':40s} {'plain':>8s} {'4x':>8s}")
-    names = [name for rate, name in moments if rate == 1]
-    for name in sorted(names, key=lambda n: med([v for v in moments[(1, n)] if v is not None] or [0])):
+    names = [name for rate, name in site.moments if rate == 1]
+    for name in sorted(names,
+                       key=lambda n: med([v for v in site.moments[(1, n)] if v is not None] or [0])):
         cells = []
         for rate in (1, 4):
-            seen = [v for v in moments.get((rate, name), []) if v is not None]
+            seen = [v for v in site.moments.get((rate, name), []) if v is not None]
             cells.append(f"{med(seen):8.1f}" if seen else f"{'-':>8s}")
         print(f"    {name:40s} {' '.join(cells)}")
 
