@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh cmake ninja-build emscripten node-acorn python3 python3-fonttools python3-brotli \
+scripts/ensure-packages.sh cmake ninja-build emscripten esbuild node-acorn python3 python3-fonttools python3-brotli \
   librsvg2-bin fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
 
 # Debian's emcc finds its optimiser's parser among the system's Node modules.
