@@ -179,6 +179,8 @@ window.dokasuka = api;
 let keeping = false;
 
 async function start() {
+  // Whether this tab keeps its game (no other tab holds the kept log), asked while the game loads.
+  const holding = kept ? holdLog(navigator.locks) : null;
   await game.load(view);
   const scriptUrl = params.get('script');
   if (scriptUrl) {
@@ -197,7 +199,7 @@ async function start() {
   }
   if (!kept) {
     note('このブラウザではページに保存できないため、ページを閉じるとこのゲームは続けられません。');
-  } else if (await holdLog(navigator.locks)) {
+  } else if (await holding) {
     keeping = true;
     // Where the browser grants it, the kept games are not cleared to make room (nor, on an
     // iPhone, after a week without a visit to a page not on the home screen).
