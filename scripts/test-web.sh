@@ -27,6 +27,21 @@ if streams=$(grep -E "$names" "$symbols"); then
 fi
 echo "none"
 
+echo "== web: the page's script as the build bundled it, against the supported browsers"
+# scripts/test-web-floor.sh checks the page's modules; the bundle that the site sends instead
+# (esbuild, web/CMakeLists.txt) must keep within the same floor.
+eslint=tools/web-lint/node_modules/.bin/eslint
+if [ -x "$eslint" ]; then
+  (cd build/web && "../../$eslint" -c ../../tools/web-lint/eslint.config.js --max-warnings 0 \
+    web/site/main.js)
+  echo "nothing newer than the supported browsers"
+elif [ "${CI:-}" = true ]; then
+  echo "FAIL: no linter in $eslint (scripts/test-web-floor.sh installs it)" >&2
+  exit 1
+else
+  echo "SKIPPED: no linter in $eslint (scripts/test-web-floor.sh installs it)" >&2
+fi
+
 # The native program, for comparing with (the ci build of scripts/test.sh, or built here).
 cmake --preset ci >/dev/null
 cmake --build --preset ci --target dokasuka2 | tail -n 3
